@@ -1,0 +1,48 @@
+#include "app/lib/check.h"
+
+#include "engine/anim/animator.h"
+#include "engine/data/assets.h"
+#include "engine/data/content.h"
+#include "engine/data/loader.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/store/save_store.h"
+#include "game/register_components.h"
+
+#include <ostream>
+
+namespace app {
+
+int checkContent(const std::filesystem::path &root, std::ostream &out)
+{
+	std::vector<engine::LoadError> errors;
+	engine::Content content(root);
+	content.index(errors);
+	engine::ComponentRegistry registry;
+	game::registerComponents(registry);
+	auto store = engine::SaveStore::inMemory();
+	engine::Engine engine(registry, content, *store, 1);
+	int scenes = 0, templates = 0, anims = 0;
+	for(const std::string &name : content.sceneNames()) {
+		++scenes;
+		buildScene(engine, *content.findScene(name), errors);
+	}
+	for(const std::string &name : content.templateNames()) {
+		++templates;
+		engine::Scene scratch(engine, "template check", engine.nextSceneSerial());
+		instantiateTemplate(scratch, *content.findTemplate(name), nullptr, {}, 0, {}, errors);
+	}
+	for(const std::string &name : content.animNames()) {
+		++anims;
+		engine::loadAnimController(content, name, errors);
+	}
+	if(content.startScene().empty() || !content.findScene(content.startScene()))
+		errors.push_back({"game.json", "/startScene", "", "the start scene \"" + content.startScene() + "\" does not exist"});
+	for(const engine::LoadError &e : errors)
+		out << e.toString() << "\n";
+	out << "checked " << scenes << " scenes, " << templates << " templates, " << anims << " animation controllers: "
+		<< errors.size() << " problem(s)\n";
+	return static_cast<int>(errors.size());
+}
+
+} // namespace app

@@ -1,0 +1,80 @@
+#include "app/lib/game.h"
+
+#include "engine/core/log.h"
+#include "engine/data/content.h"
+
+#include <cstdlib>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+Game::Game(engine::Content &content, const engine::ComponentRegistry &registry, const fs::path &savePath,
+	std::uint64_t seed)
+{
+	engine::OpenReport report;
+	std::error_code ec;
+	if(savePath.has_parent_path())
+		fs::create_directories(savePath.parent_path(), ec);
+	store_ = engine::SaveStore::open(savePath, report);
+	if(!store_) {
+		error_ = report.message.empty() ? "cannot open the save " + savePath.string() : report.message;
+		return;
+	}
+	engine_ = std::make_unique<engine::Engine>(registry, content, *store_, seed);
+	if(!report.message.empty())
+		engine_->notices.push_back(report.message);
+}
+
+Game::~Game()
+{
+	if(engine_)
+		quit();
+}
+
+void Game::start() { engine_->loadScene(engine_->content().startScene()); }
+
+void Game::quit()
+{
+	engine_.reset();
+	if(store_)
+		store_->close();
+}
+
+void Game::kill()
+{
+	engine_.reset();
+	if(store_)
+		store_->abandon();
+}
+
+void Game::pause()
+{
+	paused_ = true;
+	store_->flush(true);
+}
+
+void Game::resume() { paused_ = false; }
+
+fs::path findContent(const fs::path &executable, const std::string &overridePath)
+{
+	if(!overridePath.empty())
+		return overridePath;
+	std::error_code ec;
+	const fs::path dir = fs::absolute(executable, ec).parent_path();
+	for(const fs::path &candidate : {dir / "content", dir.parent_path() / "content"})
+		if(fs::exists(candidate / "scenes", ec))
+			return candidate;
+	return SUNFIELD_CONTENT_BUILD;
+}
+
+fs::path defaultSavePath()
+{
+	if(const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+		return fs::path(xdg) / "sunfield" / "save.db";
+	if(const char *home = std::getenv("HOME"); home && *home)
+		return fs::path(home) / ".local" / "share" / "sunfield" / "save.db";
+	return "sunfield-save.db";
+}
+
+} // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+// Game: one launch of Sunfield on a save file: the store, the engine and the frame loop.
+
+#include "engine/scene/engine.h"
+#include "engine/store/save_store.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Content;
+class ComponentRegistry;
+} // namespace engine
+
+namespace app {
+
+class Game {
+public:
+	// Opens the store (recovering a damaged save) and makes the engine; no scene is open yet.
+	Game(engine::Content &content, const engine::ComponentRegistry &registry, const std::filesystem::path &savePath,
+		std::uint64_t seed);
+	~Game();
+
+	// Whether the store could be opened.
+	bool ok() const { return store_ != nullptr; }
+	const std::string &error() const { return error_; }
+
+	// Opens the start menu as a player's launch does.
+	void start();
+	void frame(double dt) { engine_->frame(dt); }
+	// Orderly close: everything is written with a full sync.
+	void quit();
+	// The process dies at once: nothing more is written.
+	void kill();
+	// The platform's going-to-background event: everything is written with a full sync.
+	void pause();
+	void resume();
+	bool paused() const { return paused_; }
+
+	engine::Engine &engine() { return *engine_; }
+	engine::SaveStore &store() { return *store_; }
+
+private:
+	std::unique_ptr<engine::SaveStore> store_; // the saved game
+	std::unique_ptr<engine::Engine> engine_;   // the running engine
+	std::string error_;                        // why the store could not be opened
+	bool paused_ = false;                      // in the background
+};
+
+// The content folder: --content, else next to the build, else the build's own copy.
+std::filesystem::path findContent(const std::filesystem::path &executable, const std::string &overridePath);
+// Where the desktop game keeps its save by default.
+std::filesystem::path defaultSavePath();
+
+} // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// The time snapshot of the current frame (or fixed physics step).
+
+#include <cstdint>
+
+namespace engine {
+
+struct FrameTime {
+	float dt = 0;              // scaled seconds this frame (the fixed step inside onPhysicsTick)
+	float unscaledDt = 0;      // real seconds this frame, clamped
+	float timeScale = 1;       // game speed; 0 stops scaled time
+	double gameTime = 0;       // scaled seconds since the active scene started
+	double unscaledTime = 0;   // real seconds since the run started
+	std::uint64_t frame = 0;   // frames since the run started
+};
+
+// Seconds of one fixed physics step.
+inline constexpr float kFixedStep = 0.02f;
+// At most this many fixed steps run in one frame, so a slow frame cannot spiral.
+inline constexpr int kMaxFixedSteps = 5;
+// Real frame time is clamped to this, in seconds.
+inline constexpr float kMaxFrameDt = 0.1f;
+
+} // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/data/content.h"
+
+#include "engine/data/assets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string_view s)
+{
+	std::string out(s);
+	for(char &c : out)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return out;
+}
+
+bool parseFile(const fs::path &path, const std::string &rel, Json &out, std::vector<LoadError> &errors)
+{
+	std::ifstream in(path, std::ios::binary);
+	if(!in) {
+		errors.push_back({rel, "", "", "cannot read the file"});
+		return false;
+	}
+	std::stringstream ss;
+	ss << in.rdbuf();
+	try {
+		out = Json::parse(ss.str());
+	} catch(const nlohmann::json::parse_error &e) {
+		errors.push_back({rel, "", "", std::string("not valid JSON: ") + e.what()});
+		return false;
+	}
+	return true;
+}
+
+// Files below dir with a .json ending, sorted so every run sees the same order.
+std::vector<fs::path> jsonFiles(const fs::path &dir)
+{
+	std::vector<fs::path> files;
+	std::error_code ec;
+	if(!fs::is_directory(dir, ec))
+		return files;
+	for(const auto &entry : fs::recursive_directory_iterator(dir, ec))
+		if(entry.is_regular_file() && entry.path().extension() == ".json")
+			files.push_back(entry.path());
+	std::sort(files.begin(), files.end());
+	return files;
+}
+
+} // namespace
+
+Content::Content(fs::path root) : root_(std::move(root)) {}
+Content::~Content() = default;
+
+bool Content::index(std::vector<LoadError> &errors)
+{
+	const std::size_t before = errors.size();
+	std::error_code ec;
+	if(!fs::is_directory(root_, ec)) {
+		errors.push_back({root_.string(), "", "", "the content folder does not exist"});
+		return false;
+	}
+	Json game;
+	if(fs::exists(root_ / "game.json") && parseFile(root_ / "game.json", "game.json", game, errors)) {
+		if(game.contains("startScene") && game["startScene"].is_string())
+			startScene_ = game["startScene"].get<std::string>();
+		if(game.contains("demoScenario") && game["demoScenario"].is_string())
+			demoScenario_ = game["demoScenario"].get<std::string>();
+	}
+	for(const fs::path &p : jsonFiles(root_ / "scenes")) {
+		const std::string rel = fs::relative(p, root_).generic_string();
+		auto asset = std::make_unique<SceneAsset>();
+		asset->file = rel;
+		if(!parseFile(p, rel, asset->doc, errors))
+			continue;
+		if(!asset->doc.is_object() || !asset->doc.contains("name") || !asset->doc["name"].is_string()) {
+			errors.push_back({rel, "/name", "", "a scene needs a \"name\" text"});
+			continue;
+		}
+		asset->name = asset->doc["name"].get<std::string>();
+		const std::string key = lower(asset->name);
+		if(scenes_.count(key)) {
+			errors.push_back({rel, "/name", "",
+				"scene name \"" + asset->name + "\" is used by " + scenes_[key]->file + " too"});
+			continue;
+		}
+		scenes_[key] = std::move(asset);
+	}
+	for(const fs::path &p : jsonFiles(root_ / "templates")) {
+		const std::string rel = fs::relative(p, root_).generic_string();
+		std::string name = fs::relative(p, root_ / "templates").replace_extension().generic_string();
+		auto asset = std::make_unique<TemplateAsset>();
+		asset->file = rel;
+		asset->name = name;
+		if(parseFile(p, rel, asset->doc, errors))
+			templates_[name] = std::move(asset);
+	}
+	for(const fs::path &p : jsonFiles(root_ / "anims")) {
+		const std::string rel = fs::relative(p, root_).generic_string();
+		std::string name = fs::relative(p, root_ / "anims").replace_extension().generic_string();
+		auto asset = std::make_unique<JsonAsset>();
+		asset->file = rel;
+		asset->name = name;
+		if(parseFile(p, rel, asset->doc, errors))
+			anims_[name] = std::move(asset);
+	}
+	for(const char *language : {"en", "fa"}) {
+		const fs::path p = root_ / "strings" / (std::string(language) + ".json");
+		if(!fs::exists(p))
+			continue;
+		const std::string rel = "strings/" + std::string(language) + ".json";
+		Json doc;
+		if(!parseFile(p, rel, doc, errors))
+			continue;
+		if(!doc.is_object()) {
+			errors.push_back({rel, "", "", "a string table is an object of id -> text"});
+			continue;
+		}
+		auto &table = texts_[language];
+		for(auto it = doc.begin(); it != doc.end(); ++it) {
+			if(!it.value().is_string()) {
+				errors.push_back({rel, "/" + it.key(), "", "a text must be a string"});
+				continue;
+			}
+			table[it.key()] = it.value().get<std::string>();
+		}
+	}
+	return errors.size() == before;
+}
+
+const SceneAsset *Content::findScene(std::string_view name) const
+{
+	auto it = scenes_.find(lower(name));
+	return it == scenes_.end() ? nullptr : it->second.get();
+}
+
+const TemplateAsset *Content::findTemplate(std::string_view name) const
+{
+	auto it = templates_.find(std::string(name));
+	return it == templates_.end() ? nullptr : it->second.get();
+}
+
+const JsonAsset *Content::findAnim(std::string_view name) const
+{
+	auto it = anims_.find(std::string(name));
+	return it == anims_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> Content::sceneNames() const
+{
+	std::vector<std::string> out;
+	for(const auto &[key, asset] : scenes_)
+		out.push_back(asset->name);
+	return out;
+}
+
+std::vector<std::string> Content::templateNames() const
+{
+	std::vector<std::string> out;
+	for(const auto &[key, asset] : templates_)
+		out.push_back(key);
+	return out;
+}
+
+std::vector<std::string> Content::animNames() const
+{
+	std::vector<std::string> out;
+	for(const auto &[key, asset] : anims_)
+		out.push_back(key);
+	return out;
+}
+
+const std::string *Content::text(std::string_view language, std::string_view id) const
+{
+	auto lang = texts_.find(language);
+	if(lang == texts_.end())
+		return nullptr;
+	auto it = lang->second.find(id);
+	return it == lang->second.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Content::textIds(std::string_view language) const
+{
+	std::vector<std::string> out;
+	auto lang = texts_.find(language);
+	if(lang != texts_.end())
+		for(const auto &[id, text] : lang->second)
+			out.push_back(id);
+	return out;
+}
+
+void Content::addTemplate(std::string name, std::string_view json, std::vector<LoadError> &errors)
+{
+	auto asset = std::make_unique<TemplateAsset>();
+	asset->name = name;
+	asset->file = "templates/" + name + ".json";
+	try {
+		asset->doc = Json::parse(json);
+	} catch(const nlohmann::json::parse_error &e) {
+		errors.push_back({asset->file, "", "", std::string("not valid JSON: ") + e.what()});
+		return;
+	}
+	templates_[name] = std::move(asset);
+}
+
+void Content::addScene(std::string_view json, std::vector<LoadError> &errors, std::string file)
+{
+	auto asset = std::make_unique<SceneAsset>();
+	asset->file = std::move(file);
+	try {
+		asset->doc = Json::parse(json);
+	} catch(const nlohmann::json::parse_error &e) {
+		errors.push_back({asset->file, "", "", std::string("not valid JSON: ") + e.what()});
+		return;
+	}
+	if(!asset->doc.is_object() || !asset->doc.contains("name") || !asset->doc["name"].is_string()) {
+		errors.push_back({asset->file, "/name", "", "a scene needs a \"name\" text"});
+		return;
+	}
+	asset->name = asset->doc["name"].get<std::string>();
+	scenes_[lower(asset->name)] = std::move(asset);
+}
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// Engine: runs frames in a fixed order over the active scene, loads scenes, routes pointers.
+
+#include "engine/core/id.h"
+#include "engine/core/math.h"
+#include "engine/core/rng.h"
+#include "engine/core/time.h"
+#include "engine/scene/load_state.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SaveStore;
+class Content;
+class ComponentRegistry;
+class GameObject;
+class Button;
+struct LoadError;
+
+// One pointer event from a touch, the mouse or the scenario runner, in screen pixels (origin top left).
+struct PointerEvent {
+	enum class Kind { Down, Move, Up } kind = Kind::Down; // what happened
+	int finger = 0;                                        // which finger (the mouse is 0)
+	Vec2 screen;                                           // where, pixels
+};
+
+// Where a press went, for the scenario runner's checks.
+struct PointerTarget {
+	GameObject *object = nullptr; // the widget or collider object that takes it, or nullptr
+	bool ui = false;              // a UI widget (else a world collider or nothing)
+	bool interactable = false;    // the widget takes presses (a non-interactable button swallows them)
+};
+
+class Engine {
+public:
+	Engine(const ComponentRegistry &registry, Content &content, SaveStore &store, std::uint64_t seed);
+	~Engine();
+	Engine(const Engine &) = delete;
+	Engine &operator=(const Engine &) = delete;
+
+	// Runs one frame of realDt seconds (clamped) in the documented order.
+	void frame(double realDt);
+
+	Scene *scene() const { return scene_.get(); }
+	// The active scene's own name, or "" before any scene.
+	std::string_view sceneName() const;
+	// Asks for a scene by name (any letter case); it replaces the current one at the end of the next frame.
+	std::shared_ptr<const LoadState> loadSceneAsync(std::string_view name);
+	// Asks for a scene by name; it replaces the current one at the end of this frame.
+	std::shared_ptr<const LoadState> loadScene(std::string_view name);
+	// Builds a scene at once, replacing the current one (tests and tools); errors are returned.
+	bool loadSceneNow(std::string_view name, std::vector<LoadError> *errors = nullptr);
+	// Installs an already built scene at once (tests).
+	void installScene(std::unique_ptr<Scene> scene);
+	std::uint32_t nextSceneSerial() { return ++sceneSerial_; }
+	int loadsCompleted() const { return loadsCompleted_; }
+
+	SaveStore &store() const { return *store_; }
+	Rng &rng() { return rng_; }
+	Content &content() const { return *content_; }
+	const ComponentRegistry &registry() const { return *registry_; }
+	const FrameTime &time() const { return time_; }
+
+	float timeScale() const { return timeScale_; }
+	void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+	int targetFrameRate = 60;          // frames per second the platform aims for
+	float resolutionScale = 1.0f;      // render scale chosen in settings
+
+	// Asks the application to close in order (the exit button).
+	void quit() { quitRequested_ = true; }
+	bool quitRequested() const { return quitRequested_; }
+
+	// Screen size in pixels; the UI canvas scales its 1280x720 design to it.
+	Vec2 screenSize{1280, 720};
+	void queuePointer(PointerEvent event) { pointerQueue_.push_back(event); }
+	// Where a press at this screen point would go now.
+	PointerTarget pointerTargetAt(Vec2 screen) const;
+	// Picks the frontmost world object under a screen point that handles taps; set by the physics layer.
+	std::function<GameObject *(Vec2 screen)> worldPicker;
+	// Runs the physics world for one fixed step after onPhysicsTick; set by the physics layer.
+	std::function<void()> physicsStep;
+
+	// Keys held down now, by name ("a", "left", "space"); the input layer turns them into game input.
+	std::vector<std::string> keysDown;
+	void keyDown(const std::string &key);
+	void keyUp(const std::string &key);
+	bool keyHeld(std::string_view key) const;
+
+	// Messages for the player (a recovered save); the game shows them on screen.
+	std::vector<std::string> notices;
+	// Names of sound clips started since the last check, for the scenario runner.
+	std::vector<std::string> soundsStarted;
+
+	// Runs before a new scene replaces the old one (the store flushes here).
+	std::function<void()> onSceneChange;
+
+private:
+	void routePointers();
+	void completeLoad();
+
+	const ComponentRegistry *registry_;           // component types
+	Content *content_;                            // scenes, templates, strings
+	SaveStore *store_;                            // the saved game
+	Rng rng_;                                     // the run's one generator
+	FrameTime time_;                              // this frame's times
+	float timeScale_ = 1;                         // game speed
+	double accumulator_ = 0;                      // scaled seconds not yet stepped by physics
+	std::unique_ptr<Scene> scene_;                // the active scene
+	std::shared_ptr<LoadState> pending_;          // a requested load
+	bool pendingAsync_ = false;                   // pending_ waits for the next frame's end
+	std::uint32_t sceneSerial_ = 0;               // last issued scene serial
+	int loadsCompleted_ = 0;                      // completed scene loads
+	bool quitRequested_ = false;                  // the exit button was pressed
+	std::vector<PointerEvent> pointerQueue_;      // events for this frame's routing
+	struct Press {
+		int finger = 0;   // which finger
+		ObjectId button;  // the button it went down on, or null
+		ObjectId world;   // the world object it tapped, or null
+	};
+	std::vector<Press> presses_;                  // fingers that are down
+};
+
+} // namespace engine

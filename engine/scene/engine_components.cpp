@@ -1,0 +1,21 @@
+#include "engine/scene/engine_components.h"
+
+#include "engine/anim/animator.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+void registerEngineComponents(ComponentRegistry &registry)
+{
+	registry.add<Canvas>("Canvas");
+	registry.add<RectTransform>("RectTransform");
+	registry.add<Image>("Image");
+	registry.add<Label>("Label");
+	registry.add<Button>("Button");
+	registry.add<Sprite>("Sprite");
+	registry.add<Camera>("Camera");
+	registry.add<Animator>("Animator");
+}
+
+} // namespace engine

@@ -1,0 +1,285 @@
+#include "engine/scene/scene.h"
+
+#include "engine/scene/engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Every live scene, so a handle can find its scene by serial.
+std::vector<Scene *> &liveScenes()
+{
+	static std::vector<Scene *> scenes;
+	return scenes;
+}
+
+} // namespace
+
+GameObject *resolveObject(ObjectId id)
+{
+	if(id.isNull())
+		return nullptr;
+	for(Scene *s : liveScenes())
+		if(s->serial() == id.sceneSerial)
+			return s->resolve(id);
+	return nullptr;
+}
+
+Scene::Scene(Engine &engine, std::string name, std::uint32_t serial)
+	: engine_(&engine), name_(std::move(name)), serial_(serial), routines_(clock_)
+{
+	liveScenes().push_back(this);
+}
+
+Scene::~Scene()
+{
+	tearingDown_ = true;
+	routines_.stopEverything();
+	for(Component *c : components_)
+		c->onDestroy();
+	for(Component *c : pending_)
+		c->onDestroy();
+	roots_.clear();
+	slots_.clear();
+	std::erase(liveScenes(), this);
+}
+
+const ComponentRegistry &Scene::registry() const { return engine_->registry(); }
+
+GameObject *Scene::create(std::string name, GameObject *parent, bool finished)
+{
+	std::uint32_t index;
+	if(!freeSlots_.empty()) {
+		index = freeSlots_.back();
+		freeSlots_.pop_back();
+	} else {
+		index = static_cast<std::uint32_t>(slots_.size());
+		slots_.emplace_back();
+	}
+	Slot &slot = slots_[index];
+	++slot.generation;
+	slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
+	GameObject *o = slot.object.get();
+	o->created_ = finished;
+	o->parent_ = parent;
+	(parent ? parent->children_ : roots_).push_back(o);
+	o->refreshHierarchy(parent ? parent->activeInHierarchy() : true, false);
+	return o;
+}
+
+GameObject *Scene::resolve(ObjectId id) const
+{
+	if(id.sceneSerial != serial_ || id.index >= slots_.size())
+		return nullptr;
+	const Slot &slot = slots_[id.index];
+	if(slot.generation != id.generation || !slot.object || slot.object->destroyed_)
+		return nullptr;
+	return slot.object.get();
+}
+
+GameObject *Scene::findPath(std::string_view path, const GameObject *base) const
+{
+	if(base)
+		return base->findPath(path);
+	if(!path.empty() && path.front() == '/')
+		path.remove_prefix(1);
+	const std::size_t slash = path.find('/');
+	std::string_view first = path.substr(0, slash);
+	for(GameObject *root : roots_)
+		if(!root->destroyed_ && root->name == first)
+			return slash == std::string_view::npos ? root : root->findPath(path.substr(slash + 1));
+	return nullptr;
+}
+
+void Scene::visit(GameObject &o, const std::function<bool(GameObject &)> &fn, bool &go) const
+{
+	if(!go || o.destroyed_)
+		return;
+	if(!fn(o)) {
+		go = false;
+		return;
+	}
+	for(std::size_t i = 0; i < o.children_.size() && go; ++i)
+		visit(*o.children_[i], fn, go);
+}
+
+void Scene::forEachObject(const std::function<bool(GameObject &)> &fn) const
+{
+	bool go = true;
+	for(std::size_t i = 0; i < roots_.size() && go; ++i)
+		visit(*roots_[i], fn, go);
+}
+
+GameObject *Scene::findByName(std::string_view name) const
+{
+	GameObject *found = nullptr;
+	forEachObject([&](GameObject &o) {
+		if(o.name == name)
+			found = &o;
+		return found == nullptr;
+	});
+	return found;
+}
+
+GameObject *Scene::findByTag(std::string_view tag) const
+{
+	GameObject *found = nullptr;
+	forEachObject([&](GameObject &o) {
+		if(o.tag == tag && o.activeInHierarchy())
+			found = &o;
+		return found == nullptr;
+	});
+	return found;
+}
+
+std::vector<GameObject *> Scene::findAllByTag(std::string_view tag) const
+{
+	std::vector<GameObject *> out;
+	forEachObject([&](GameObject &o) {
+		if(o.tag == tag && o.activeInHierarchy())
+			out.push_back(&o);
+		return true;
+	});
+	return out;
+}
+
+void Scene::created(GameObject &root)
+{
+	// onCreate for the whole tree first, so creators see finished components; then onShown.
+	std::vector<GameObject *> order;
+	std::function<void(GameObject &)> collect = [&](GameObject &o) {
+		order.push_back(&o);
+		for(GameObject *c : o.children_)
+			collect(*c);
+	};
+	collect(root);
+	for(GameObject *o : order) {
+		o->created_ = true;
+		for(std::size_t i = 0; i < o->components_.size(); ++i)
+			if(!o->components_[i]->dead_)
+				o->components_[i]->onCreate();
+	}
+	for(GameObject *o : order)
+		for(std::size_t i = 0; i < o->components_.size(); ++i) {
+			Component *c = o->components_[i].get();
+			if(c->live_)
+				c->onShown();
+		}
+}
+
+void Scene::advanceClock(double scaledDt, double unscaledNow, std::uint64_t frame)
+{
+	clock_.scaled += scaledDt;
+	clock_.unscaled = unscaledNow;
+	clock_.frame = frame;
+}
+
+void Scene::beginPass()
+{
+	if(unbegun_.empty())
+		return;
+	// onBegin may activate other objects; those begin in a later frame, as they joined no earlier.
+	std::vector<Component *> batch;
+	batch.swap(unbegun_);
+	for(Component *c : batch) {
+		if(c->dead_)
+			continue;
+		if(c->live_ && !c->begun_) {
+			c->begun_ = true;
+			c->onBegin();
+		} else if(!c->begun_) {
+			unbegun_.push_back(c);
+		}
+	}
+}
+
+void Scene::physicsTickPass()
+{
+	for(Component *c : components_)
+		if(c->live_ && c->begun_)
+			c->onPhysicsTick();
+}
+
+void Scene::tickPass()
+{
+	for(Component *c : components_)
+		if(c->live_ && c->begun_)
+			c->onTick();
+}
+
+void Scene::animatePass()
+{
+	for(Component *c : animators_)
+		if(c->live_ && c->begun_)
+			c->onAnimate();
+}
+
+void Scene::lateTickPass()
+{
+	for(Component *c : components_)
+		if(c->live_ && c->begun_)
+			c->onLateTick();
+}
+
+void Scene::joined(Component &c)
+{
+	components_.push_back(&c);
+	unbegun_.push_back(&c);
+	if(c.animates())
+		animators_.push_back(&c);
+}
+
+void Scene::flush()
+{
+	if(!pending_.empty()) {
+		std::vector<Component *> batch;
+		batch.swap(pending_);
+		for(Component *c : batch)
+			joined(*c);
+	}
+	if(!anyDestroyed_)
+		return;
+	anyDestroyed_ = false;
+	auto dead = [](Component *c) { return c->dead_; };
+	std::vector<Component *> gone;
+	for(Component *c : components_)
+		if(c->dead_)
+			gone.push_back(c);
+	std::erase_if(components_, dead);
+	std::erase_if(unbegun_, dead);
+	std::erase_if(animators_, dead);
+	for(Component *c : gone)
+		c->onDestroy();
+	// Free removed components of surviving objects, and destroyed objects with their subtrees.
+	std::vector<GameObject *> doomed;
+	for(Slot &slot : slots_) {
+		GameObject *o = slot.object.get();
+		if(!o)
+			continue;
+		if(o->destroyed_) {
+			if(!o->parent_ || !o->parent_->destroyed_)
+				doomed.push_back(o);
+			continue;
+		}
+		std::erase_if(o->components_, [](const std::unique_ptr<Component> &c) { return c->dead_; });
+	}
+	for(GameObject *o : doomed)
+		freeObject(o);
+}
+
+void Scene::freeObject(GameObject *o)
+{
+	for(GameObject *child : std::vector<GameObject *>(o->children_))
+		freeObject(child);
+	if(o->parent_ && !o->parent_->destroyed_)
+		std::erase(o->parent_->children_, o);
+	else if(!o->parent_)
+		std::erase(roots_, o);
+	const std::uint32_t index = o->id_.index;
+	slots_[index].object.reset();
+	freeSlots_.push_back(index);
+}
+
+} // namespace engine

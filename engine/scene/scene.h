@@ -1,0 +1,133 @@
+#pragma once
+// Scene: the loaded object tree, its component lists, its routines and its game time.
+
+#include "engine/routine/routine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/template_ref.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+	Scene(Engine &engine, std::string name, std::uint32_t serial);
+	~Scene();
+	Scene(const Scene &) = delete;
+	Scene &operator=(const Scene &) = delete;
+
+	const std::string &name() const { return name_; }
+	std::uint32_t serial() const { return serial_; }
+	Engine &engine() const { return *engine_; }
+	const ComponentRegistry &registry() const;
+
+	// A new empty object (a root when parent is nullptr), active, at the end of its siblings.
+	// Loaders pass finished=false and call created() once its components' fields are set.
+	GameObject *create(std::string name, GameObject *parent = nullptr, bool finished = true);
+	// Copies a template at a position and rotation under a parent; nullptr if it failed to build.
+	GameObject *instantiate(const TemplateRef &tmpl, Vec3 position, float rotation = 0, GameObject *parent = nullptr,
+		std::string name = {});
+
+	GameObject *resolve(ObjectId id) const;
+	const std::vector<GameObject *> &roots() const { return roots_; }
+	// An object by path from the root ("/Name" or "A/B"), or from base when base is given.
+	GameObject *findPath(std::string_view path, const GameObject *base = nullptr) const;
+	// The first object of that name anywhere, in scene order.
+	GameObject *findByName(std::string_view name) const;
+	GameObject *findByTag(std::string_view tag) const;
+	std::vector<GameObject *> findAllByTag(std::string_view tag) const;
+	// Visits every live object depth first in scene order; return false to stop.
+	void forEachObject(const std::function<bool(GameObject &)> &visit) const;
+	template <class T>
+	T *findComponent(bool includeInactive = false) const;
+	template <class T>
+	std::vector<T *> findComponents(bool includeInactive = false) const;
+
+	RoutineScheduler &routines() { return routines_; }
+	const detail::RoutineClock &clock() const { return clock_; }
+	double gameTime() const { return clock_.scaled; }
+	std::size_t componentCount() const { return components_.size(); }
+
+	// Frame phases, run by the engine in its order.
+	void advanceClock(double scaledDt, double unscaledNow, std::uint64_t frame);
+	void beginPass();
+	void physicsTickPass();
+	void tickPass();
+	void routinePass() { routines_.resumeReady(); }
+	void animatePass();
+	void lateTickPass();
+	void flush();
+
+	// Called by the loader once every object of a load or copy exists and its fields are set.
+	void created(GameObject &root);
+
+private:
+	friend class GameObject;
+	friend class Component;
+
+	struct Slot {
+		std::unique_ptr<GameObject> object; // the live object, or empty
+		std::uint32_t generation = 0;       // bumped each time the slot is reused
+	};
+
+	void joined(Component &component);
+	void visit(GameObject &o, const std::function<bool(GameObject &)> &fn, bool &go) const;
+	void freeObject(GameObject *o);
+
+	Engine *engine_;                           // the running engine
+	std::string name_;                         // the scene's own name ("Map")
+	std::uint32_t serial_;                     // distinguishes this load from every other
+	std::vector<Slot> slots_;                  // object table indexed by ObjectId::index
+	std::vector<std::uint32_t> freeSlots_;     // reusable slot indices
+	std::vector<GameObject *> roots_;          // root objects in order
+	std::vector<Component *> components_;      // every joined component, in creation order
+	std::vector<Component *> pending_;         // created since the last flush
+	std::vector<Component *> unbegun_;         // joined, waiting for onBegin
+	std::vector<Component *> animators_;       // components that advance animations
+	bool anyDestroyed_ = false;                // something to free at the flush
+	detail::RoutineClock clock_;               // game time, real time and frame number
+	RoutineScheduler routines_;                // every routine of the scene
+	bool tearingDown_ = false;                 // the destructor is running
+};
+
+template <class T>
+T *Scene::findComponent(bool includeInactive) const
+{
+	T *found = nullptr;
+	forEachObject([&](GameObject &o) {
+		if(!includeInactive && !o.activeInHierarchy())
+			return true;
+		found = o.get<T>();
+		return found == nullptr;
+	});
+	return found;
+}
+
+template <class T>
+std::vector<T *> Scene::findComponents(bool includeInactive) const
+{
+	std::vector<T *> out;
+	forEachObject([&](GameObject &o) {
+		if(includeInactive || o.activeInHierarchy())
+			for(T *t : o.getAll<T>())
+				out.push_back(t);
+		return true;
+	});
+	return out;
+}
+
+template <class T>
+T *GameObject::add()
+{
+	const ComponentType *type = scene_->registry().find(typeid(T));
+	return type ? static_cast<T *>(add(*type)) : nullptr;
+}
+
+} // namespace engine

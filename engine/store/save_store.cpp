@@ -1,0 +1,856 @@
+#include "engine/store/save_store.h"
+
+#include "engine/core/log.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+// Marks our files in the SQLite header (bytes 68..71), so a foreign database is told apart cheaply.
+constexpr std::uint32_t kApplicationId = 0x53464C44; // "SFLD"
+// The layout of the kv table; bump when it changes.
+constexpr int kFormatVersion = 1;
+// How long a flush waits for a lock held by someone else, in milliseconds.
+constexpr int kBusyTimeoutMs = 100;
+
+const std::string kEmptyString;
+
+// The empty save: our id and version in the header, and the one table.
+std::string createSchemaSql()
+{
+	return "BEGIN;"
+	       "PRAGMA application_id = " +
+	       std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kFormatVersion) +
+	       ";CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, i INTEGER, f REAL, s "
+	       "TEXT) "
+	       "WITHOUT ROWID;COMMIT;";
+}
+
+const char *const kUpsert = "INSERT INTO kv(key, kind, i, f, s) VALUES(?1, ?2, ?3, ?4, ?5) "
+                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, i = excluded.i, "
+                            "f = excluded.f, s = excluded.s";
+
+// Saves open in this process, by absolute path, so one file never has two stores at once.
+std::mutex g_openMutex;
+std::set<std::string> g_openFiles;
+
+std::string openKeyFor(const fs::path &file)
+{
+	std::error_code ec;
+	fs::path absolute = fs::absolute(file, ec);
+	if(ec)
+		absolute = file;
+	fs::path canonical = fs::weakly_canonical(absolute, ec);
+	return (ec ? absolute : canonical).string();
+}
+
+fs::path withSuffix(const fs::path &file, std::string_view suffix)
+{
+	fs::path out = file;
+	out += std::string(suffix);
+	return out;
+}
+
+std::uintmax_t fileSize(const fs::path &file)
+{
+	std::error_code ec;
+	std::uintmax_t size = fs::file_size(file, ec);
+	return ec ? 0 : size;
+}
+
+bool fileExists(const fs::path &file)
+{
+	std::error_code ec;
+	return fs::exists(file, ec);
+}
+
+void removeQuietly(const fs::path &file)
+{
+	std::error_code ec;
+	fs::remove(file, ec);
+}
+
+// Removes a scratch database together with the journal files SQLite may have left beside it.
+void removeWithCompanions(const fs::path &file)
+{
+	removeQuietly(file);
+	removeQuietly(withSuffix(file, "-wal"));
+	removeQuietly(withSuffix(file, "-shm"));
+	removeQuietly(withSuffix(file, "-journal"));
+}
+
+std::string describe(int rc, sqlite3 *db)
+{
+	std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+	return text + " (code " + std::to_string(rc) + ")";
+}
+
+bool isDamageCode(int rc)
+{
+	int primary = rc & 0xff;
+	return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// Runs SQL with no parameters (pragmas, schema); returns the SQLite result code.
+int run(sqlite3 *db, const char *sql)
+{
+	return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Owns a prepared statement for the length of a scope.
+struct Statement {
+	sqlite3_stmt *stmt = nullptr; // the statement, null when preparing failed
+	int rc = SQLITE_OK;           // the result of preparing it
+	Statement(sqlite3 *db, const char *sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+	~Statement() { sqlite3_finalize(stmt); }
+	Statement(const Statement &) = delete;
+	Statement &operator=(const Statement &) = delete;
+};
+
+std::string columnText(sqlite3_stmt *stmt, int column)
+{
+	const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+	return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+	            : std::string();
+}
+
+std::string timestamp()
+{
+	std::time_t now = std::time(nullptr);
+	std::tm local{};
+	localtime_r(&now, &local);
+	std::array<char, 32> text{};
+	std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
+	return text.data();
+}
+
+std::int32_t truncateToInt(float value)
+{
+	if(std::isnan(value))
+		return 0;
+	if(value >= 2147483648.0f)
+		return std::numeric_limits<std::int32_t>::max();
+	if(value < -2147483648.0f)
+		return std::numeric_limits<std::int32_t>::min();
+	return static_cast<std::int32_t>(value);
+}
+
+std::int32_t saturatingAdd(std::int32_t a, std::int32_t b)
+{
+	std::int64_t sum = std::int64_t{a} + b;
+	if(sum > std::numeric_limits<std::int32_t>::max())
+		return std::numeric_limits<std::int32_t>::max();
+	if(sum < std::numeric_limits<std::int32_t>::min())
+		return std::numeric_limits<std::int32_t>::min();
+	return static_cast<std::int32_t>(sum);
+}
+
+const char *const kRestoredMessage =
+    "Your save was damaged, so the game went back to its latest backup; some recent progress may be lost.";
+const char *const kNewGameMessage = "Your save was damaged and no usable backup was found, so a new game was "
+                                    "started; the damaged file was kept.";
+
+} // namespace
+
+// Reading, checking, creating and setting aside save files; a friend so it can fill a store's values.
+struct SaveStoreFiles {
+	enum class Verdict { Ok, Damaged, Unavailable };
+	// The result of checking one file.
+	struct Inspection {
+		Verdict verdict = Verdict::Unavailable; // whether the file is usable
+		std::string reason;                     // why not, for the log
+		sqlite3 *db = nullptr;                  // the open, checked database when Ok
+		SaveStore::Map values;                  // everything it holds when Ok
+	};
+
+	// Checks the SQLite header bytes without letting SQLite touch the file: magic, WAL mode, our id.
+	static Inspection checkHeader(const fs::path &file)
+	{
+		Inspection out;
+		std::ifstream in(file, std::ios::binary);
+		if(!in) {
+			out.reason = "cannot read the file";
+			return out;
+		}
+		std::array<unsigned char, 100> header{};
+		in.read(reinterpret_cast<char *>(header.data()), header.size());
+		out.verdict = Verdict::Damaged;
+		if(in.gcount() < static_cast<std::streamsize>(header.size())) {
+			out.reason = "too short to be a save (" + std::to_string(in.gcount()) + " bytes)";
+			return out;
+		}
+		if(std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
+			out.reason = "not an SQLite database";
+			return out;
+		}
+		std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+		                   (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+		if(id != kApplicationId) {
+			out.reason = "an SQLite database from something else (application id " + std::to_string(id) + ")";
+			return out;
+		}
+		if(header[18] != 2 || header[19] != 2) {
+			out.reason = "not in write-ahead-log mode, so not written by this game";
+			return out;
+		}
+		out.verdict = Verdict::Ok;
+		return out;
+	}
+
+	static Inspection fail(Inspection &&out, Verdict verdict, std::string reason)
+	{
+		if(out.db)
+			sqlite3_close_v2(out.db);
+		out.db = nullptr;
+		out.values.clear();
+		out.verdict = verdict;
+		out.reason = std::move(reason);
+		return std::move(out);
+	}
+
+	static Inspection failSql(Inspection &&out, int rc, const char *what)
+	{
+		std::string reason = std::string(what) + ": " + describe(rc, out.db);
+		return fail(std::move(out), isDamageCode(rc) ? Verdict::Damaged : Verdict::Unavailable, reason);
+	}
+
+	// Opens an existing file and checks everything: header, integrity, schema and every value.
+	// A file that fails is closed without a checkpoint, so its bytes stay as they were.
+	static Inspection inspect(const fs::path &file)
+	{
+		Inspection out = checkHeader(file);
+		if(out.verdict != Verdict::Ok)
+			return out;
+		out.verdict = Verdict::Unavailable;
+		int rc = sqlite3_open_v2(file.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+		if(rc != SQLITE_OK)
+			return failSql(std::move(out), rc, "cannot open");
+		sqlite3_extended_result_codes(out.db, 1);
+		sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+		sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
+
+		{
+			Statement check(out.db, "PRAGMA integrity_check");
+			if(check.rc != SQLITE_OK)
+				return failSql(std::move(out), check.rc, "integrity check");
+			rc = sqlite3_step(check.stmt);
+			if(rc != SQLITE_ROW)
+				return failSql(std::move(out), rc, "integrity check");
+			std::string first = columnText(check.stmt, 0);
+			if(first != "ok")
+				return fail(std::move(out), Verdict::Damaged, "integrity check: " + first);
+		}
+		{
+			Statement version(out.db, "PRAGMA user_version");
+			if(version.rc != SQLITE_OK || (rc = sqlite3_step(version.stmt)) != SQLITE_ROW)
+				return failSql(std::move(out), version.rc != SQLITE_OK ? version.rc : rc,
+				               "reading the version");
+			int found = sqlite3_column_int(version.stmt, 0);
+			if(found != kFormatVersion)
+				return fail(std::move(out), Verdict::Damaged,
+				            "format version " + std::to_string(found) + ", this game reads " +
+				                std::to_string(kFormatVersion));
+		}
+		{
+			Statement columns(out.db, "PRAGMA table_info(kv)");
+			if(columns.rc != SQLITE_OK)
+				return failSql(std::move(out), columns.rc, "reading the schema");
+			const std::array<const char *, 5> expected = {"key", "kind", "i", "f", "s"};
+			std::size_t count = 0;
+			while((rc = sqlite3_step(columns.stmt)) == SQLITE_ROW) {
+				std::string name = columnText(columns.stmt, 1);
+				bool primary = sqlite3_column_int(columns.stmt, 5) != 0;
+				if(count >= expected.size() || name != expected[count] || primary != (count == 0))
+					return fail(std::move(out), Verdict::Damaged,
+					            "table kv has an unexpected column '" + name + "'");
+				++count;
+			}
+			if(rc != SQLITE_DONE)
+				return failSql(std::move(out), rc, "reading the schema");
+			if(count != expected.size())
+				return fail(std::move(out), Verdict::Damaged,
+				            count == 0 ? std::string("no kv table")
+				                       : "table kv has " + std::to_string(count) + " columns");
+		}
+		{
+			Statement rows(out.db, "SELECT key, kind, i, f, s FROM kv");
+			if(rows.rc != SQLITE_OK)
+				return failSql(std::move(out), rows.rc, "reading values");
+			while((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+				std::string key = columnText(rows.stmt, 0);
+				SaveStore::Entry entry;
+				int kind = sqlite3_column_int(rows.stmt, 1);
+				bool good = sqlite3_column_type(rows.stmt, 1) == SQLITE_INTEGER;
+				if(good && kind == static_cast<int>(SaveStore::Kind::Int)) {
+					std::int64_t value = sqlite3_column_int64(rows.stmt, 2);
+					good = sqlite3_column_type(rows.stmt, 2) == SQLITE_INTEGER &&
+					       value >= std::numeric_limits<std::int32_t>::min() &&
+					       value <= std::numeric_limits<std::int32_t>::max();
+					entry.kind = SaveStore::Kind::Int;
+					entry.i = static_cast<std::int32_t>(value);
+				} else if(good && kind == static_cast<int>(SaveStore::Kind::Float)) {
+					int type = sqlite3_column_type(rows.stmt, 3);
+					good = type == SQLITE_FLOAT || type == SQLITE_INTEGER;
+					entry.kind = SaveStore::Kind::Float;
+					entry.f = static_cast<float>(sqlite3_column_double(rows.stmt, 3));
+				} else if(good && kind == static_cast<int>(SaveStore::Kind::String)) {
+					good = sqlite3_column_type(rows.stmt, 4) == SQLITE_TEXT;
+					entry.kind = SaveStore::Kind::String;
+					entry.s = columnText(rows.stmt, 4);
+				} else {
+					good = false;
+				}
+				if(!good)
+					return fail(std::move(out), Verdict::Damaged, "key '" + key + "' has a bad value");
+				out.values.emplace(std::move(key), std::move(entry));
+			}
+			if(rc != SQLITE_DONE)
+				return failSql(std::move(out), rc, "reading values");
+		}
+		sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+		out.verdict = Verdict::Ok;
+		return out;
+	}
+
+	// Builds an empty save beside `file` and moves it into place, so a crash never leaves half a file.
+	static bool createFresh(const fs::path &file, std::string &reason)
+	{
+		fs::path scratch = withSuffix(file, ".new");
+		removeWithCompanions(scratch);
+		sqlite3 *db = nullptr;
+		int rc = sqlite3_open_v2(scratch.c_str(), &db,
+		                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+		if(rc == SQLITE_OK)
+			rc = run(db, "PRAGMA journal_mode = WAL");
+		if(rc == SQLITE_OK)
+			rc = run(db, createSchemaSql().c_str());
+		if(rc != SQLITE_OK) {
+			reason = "cannot create " + scratch.string() + ": " + describe(rc, db);
+			sqlite3_close_v2(db);
+			removeWithCompanions(scratch);
+			return false;
+		}
+		rc = sqlite3_close(db); // checkpoints, so everything is in the main file
+		if(rc != SQLITE_OK) {
+			reason = "cannot finish " + scratch.string() + ": " + sqlite3_errstr(rc);
+			return false;
+		}
+		clearJournals(file);
+		std::error_code ec;
+		fs::rename(scratch, file, ec);
+		if(ec) {
+			reason = "cannot move " + scratch.string() + " into place: " + ec.message();
+			removeWithCompanions(scratch);
+			return false;
+		}
+		return true;
+	}
+
+	// A journal left without its database would be replayed into the next file of that name: drop it.
+	static void clearJournals(const fs::path &file)
+	{
+		fs::path wal = withSuffix(file, "-wal");
+		if(fileSize(wal) > 0)
+			log::warn("save store: removing " + wal.string() + ", a journal without its save file");
+		removeQuietly(wal);
+		removeQuietly(withSuffix(file, "-shm"));
+	}
+
+	// Moves a damaged file (with its journal) to an unused name beside it. Returns the new name, or
+	// empty if it could not be moved, in which case the file must not be replaced.
+	static fs::path setAside(const fs::path &file, std::string &reason)
+	{
+		fs::path base = withSuffix(file, ".damaged-" + timestamp());
+		fs::path target = base;
+		for(int n = 2; fileExists(target); ++n)
+			target = withSuffix(base, "-" + std::to_string(n));
+		std::error_code ec;
+		fs::rename(file, target, ec);
+		if(ec) {
+			reason = "cannot move it aside: " + ec.message();
+			return {};
+		}
+		for(const char *journal : {"-wal", "-journal"}) {
+			fs::path from = withSuffix(file, journal);
+			if(fileSize(from) > 0)
+				fs::rename(from, withSuffix(target, journal), ec);
+			else
+				removeQuietly(from);
+		}
+		removeQuietly(withSuffix(file, "-shm"));
+		return target;
+	}
+
+	// Copies the backup next to `file` and checks the copy (the backup itself is never opened).
+	static bool stageBackup(const fs::path &file, std::string &reason)
+	{
+		fs::path backup = withSuffix(file, ".bak");
+		if(!fileExists(backup)) {
+			reason = "no backup";
+			return false;
+		}
+		fs::path scratch = withSuffix(file, ".new");
+		removeWithCompanions(scratch);
+		std::error_code ec;
+		fs::copy_file(backup, scratch, fs::copy_options::overwrite_existing, ec);
+		if(ec) {
+			reason = "cannot copy the backup: " + ec.message();
+			return false;
+		}
+		Inspection copy = inspect(scratch);
+		if(copy.verdict != Verdict::Ok) {
+			reason = "the backup is unusable too: " + copy.reason;
+			removeWithCompanions(scratch);
+			return false;
+		}
+		sqlite3_close(copy.db);
+		return true;
+	}
+
+	// Gives the checked database and its values to a new store.
+	static std::unique_ptr<SaveStore> adopt(const fs::path &file, std::string openKey, Inspection &&found,
+	                                        std::string &reason)
+	{
+		std::unique_ptr<SaveStore> store(new SaveStore());
+		store->file_ = file;
+		store->openKey_ = std::move(openKey);
+		store->db_ = found.db;
+		store->values_ = std::move(found.values);
+		found.db = nullptr;
+		sqlite3 *db = store->db_;
+		int rc = run(db, "PRAGMA journal_mode = WAL");
+		if(rc == SQLITE_OK)
+			rc = run(db, "PRAGMA synchronous = NORMAL");
+		const unsigned persistent = SQLITE_PREPARE_PERSISTENT;
+		if(rc == SQLITE_OK)
+			rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, persistent, &store->begin_, nullptr);
+		if(rc == SQLITE_OK)
+			rc = sqlite3_prepare_v3(db, "COMMIT", -1, persistent, &store->commit_, nullptr);
+		if(rc == SQLITE_OK)
+			rc = sqlite3_prepare_v3(db, "ROLLBACK", -1, persistent, &store->rollback_, nullptr);
+		if(rc == SQLITE_OK)
+			rc = sqlite3_prepare_v3(db, kUpsert, -1, persistent, &store->upsert_, nullptr);
+		if(rc != SQLITE_OK) {
+			reason = "cannot prepare the save: " + describe(rc, db);
+			store->openKey_.clear(); // the caller still owns the open-file entry
+			store->abandon();
+			return nullptr;
+		}
+		return store;
+	}
+};
+
+std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &report)
+{
+	using Verdict = SaveStoreFiles::Verdict;
+	using Outcome = OpenReport::Outcome;
+	report = OpenReport{};
+	const std::string where = file.string();
+	auto unavailable = [&](const std::string &reason) -> std::unique_ptr<SaveStore> {
+		report.message = "The save could not be opened; it may be in use by another copy of the game.";
+		log::error("save store: " + where + ": " + reason);
+		return nullptr;
+	};
+
+	std::string openKey = openKeyFor(file);
+	{
+		std::lock_guard lock(g_openMutex);
+		if(!g_openFiles.insert(openKey).second) {
+			report.message = "The save is already open in this game.";
+			log::error("save store: " + where + " is already open");
+			return nullptr;
+		}
+	}
+	auto release = [&] {
+		std::lock_guard lock(g_openMutex);
+		g_openFiles.erase(openKey);
+	};
+
+	std::string reason;
+	std::error_code ec;
+	if(file.has_parent_path())
+		fs::create_directories(file.parent_path(), ec);
+
+	bool backupUsable = fileExists(withSuffix(file, ".bak"));
+	SaveStoreFiles::Inspection found;
+	bool isEmpty = fileExists(file) && fileSize(file) == 0 && fileSize(withSuffix(file, "-wal")) == 0;
+	if(!fileExists(file) || isEmpty) {
+		// No save yet (a zero-byte file holds nothing either): start one.
+		if(!SaveStoreFiles::createFresh(file, reason)) {
+			release();
+			return unavailable(reason);
+		}
+		report.outcome = Outcome::Fresh;
+	} else {
+		found = SaveStoreFiles::inspect(file);
+		if(found.verdict == Verdict::Unavailable) {
+			release();
+			return unavailable(found.reason);
+		}
+		report.outcome = Outcome::Loaded;
+		if(found.verdict == Verdict::Damaged) {
+			std::string damage = found.reason;
+			std::string backupReason;
+			bool restore = SaveStoreFiles::stageBackup(file, backupReason);
+			report.setAside = SaveStoreFiles::setAside(file, reason);
+			if(report.setAside.empty()) {
+				removeWithCompanions(withSuffix(file, ".new"));
+				release();
+				return unavailable("damaged (" + damage + ") and " + reason);
+			}
+			if(restore) {
+				fs::rename(withSuffix(file, ".new"), file, ec);
+				restore = !ec;
+				if(ec)
+					backupReason = "cannot move the backup into place: " + ec.message();
+			}
+			if(!restore && !SaveStoreFiles::createFresh(file, reason)) {
+				release();
+				return unavailable("damaged (" + damage + "), moved to " + report.setAside.string() +
+				                   ", and a new save could not be made: " + reason);
+			}
+			backupUsable = restore;
+			report.outcome = restore ? Outcome::RestoredBackup : Outcome::NewGameAfterDamage;
+			report.message = restore ? kRestoredMessage : kNewGameMessage;
+			log::warn("save store: " + where + " was damaged (" + damage + "); kept as " +
+			          report.setAside.string() + "; " +
+			          (restore ? std::string("restored ") + where + ".bak" : backupReason + ", new game"));
+		}
+	}
+	if(found.verdict != Verdict::Ok) {
+		found = SaveStoreFiles::inspect(file);
+		if(found.verdict != Verdict::Ok) {
+			release();
+			return unavailable("cannot read back the save just made: " + found.reason);
+		}
+	}
+
+	std::unique_ptr<SaveStore> store = SaveStoreFiles::adopt(file, openKey, std::move(found), reason);
+	if(!store) {
+		release();
+		return unavailable(reason);
+	}
+	store->backupDue_ = !backupUsable;
+	if(store->backupDue_ && !store->values_.empty() && store->takeBackup())
+		store->backupDue_ = false;
+	return store;
+}
+
+std::unique_ptr<SaveStore> SaveStore::inMemory()
+{
+	return std::unique_ptr<SaveStore>(new SaveStore());
+}
+
+SaveStore::~SaveStore()
+{
+	if(!finished_)
+		close();
+}
+
+std::int32_t SaveStore::getInt(std::string_view key) const
+{
+	auto it = values_.find(key);
+	if(it == values_.end())
+		return 0;
+	const Entry &e = it->second;
+	switch(e.kind) {
+	case Kind::Int:
+		return e.i;
+	case Kind::Float:
+		return truncateToInt(e.f);
+	case Kind::String:
+		return 0;
+	}
+	return 0;
+}
+
+float SaveStore::getFloat(std::string_view key) const
+{
+	auto it = values_.find(key);
+	if(it == values_.end())
+		return 0.0f;
+	const Entry &e = it->second;
+	switch(e.kind) {
+	case Kind::Int:
+		return static_cast<float>(e.i);
+	case Kind::Float:
+		return e.f;
+	case Kind::String:
+		return 0.0f;
+	}
+	return 0.0f;
+}
+
+const std::string &SaveStore::getString(std::string_view key) const
+{
+	auto it = values_.find(key);
+	if(it == values_.end() || it->second.kind != Kind::String)
+		return kEmptyString;
+	return it->second.s;
+}
+
+bool SaveStore::hasKey(std::string_view key) const
+{
+	return values_.find(key) != values_.end();
+}
+
+SaveStore::Map::value_type *SaveStore::find(std::string_view key, bool &created)
+{
+	++writeCount_;
+	auto it = values_.find(key);
+	created = it == values_.end();
+	if(created)
+		it = values_.emplace(std::string(key), Entry{}).first;
+	return &*it;
+}
+
+void SaveStore::markChanged(Map::value_type &node)
+{
+	if(!node.second.dirty) {
+		node.second.dirty = true;
+		dirtyList_.push_back(&node);
+	}
+	if(node.first == kDayKey)
+		backupDue_ = true;
+}
+
+void SaveStore::setInt(std::string_view key, std::int32_t value)
+{
+	bool created = false;
+	Map::value_type *node = find(key, created);
+	Entry &e = node->second;
+	if(!created && e.kind == Kind::Int && e.i == value)
+		return;
+	e.kind = Kind::Int;
+	e.i = value;
+	e.s.clear();
+	markChanged(*node);
+}
+
+void SaveStore::setFloat(std::string_view key, float value)
+{
+	if(std::isnan(value)) {
+		log::warn("save store: NaN written to '" + std::string(key) + "', stored as 0");
+		value = 0.0f;
+	}
+	bool created = false;
+	Map::value_type *node = find(key, created);
+	Entry &e = node->second;
+	if(!created && e.kind == Kind::Float && e.f == value && std::signbit(e.f) == std::signbit(value))
+		return;
+	e.kind = Kind::Float;
+	e.f = value;
+	e.s.clear();
+	markChanged(*node);
+}
+
+void SaveStore::setString(std::string_view key, std::string_view value)
+{
+	bool created = false;
+	Map::value_type *node = find(key, created);
+	Entry &e = node->second;
+	if(!created && e.kind == Kind::String && e.s == value)
+		return;
+	e.kind = Kind::String;
+	e.s.assign(value);
+	markChanged(*node);
+}
+
+std::int32_t SaveStore::addInt(std::string_view key, std::int32_t delta)
+{
+	std::int32_t value = saturatingAdd(getInt(key), delta);
+	setInt(key, value);
+	return value;
+}
+
+float SaveStore::addFloat(std::string_view key, float delta)
+{
+	float value = getFloat(key) + delta;
+	setFloat(key, value);
+	return getFloat(key);
+}
+
+bool SaveStore::writeBatch(bool fullSync)
+{
+	if(fullSync)
+		run(db_, "PRAGMA synchronous = FULL");
+	int rc = sqlite3_step(begin_);
+	sqlite3_reset(begin_);
+	if(rc == SQLITE_DONE) {
+		for(const Map::value_type *node : dirtyList_) {
+			const std::string &key = node->first;
+			const Entry &e = node->second;
+			sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+			sqlite3_bind_int(upsert_, 2, static_cast<int>(e.kind));
+			if(e.kind == Kind::Int)
+				sqlite3_bind_int(upsert_, 3, e.i);
+			else
+				sqlite3_bind_null(upsert_, 3);
+			if(e.kind == Kind::Float)
+				sqlite3_bind_double(upsert_, 4, e.f);
+			else
+				sqlite3_bind_null(upsert_, 4);
+			if(e.kind == Kind::String)
+				sqlite3_bind_text(upsert_, 5, e.s.data(), static_cast<int>(e.s.size()), SQLITE_STATIC);
+			else
+				sqlite3_bind_null(upsert_, 5);
+			rc = sqlite3_step(upsert_);
+			sqlite3_reset(upsert_);
+			if(rc != SQLITE_DONE)
+				break;
+		}
+		sqlite3_clear_bindings(upsert_);
+	}
+	if(rc == SQLITE_DONE) {
+		rc = sqlite3_step(commit_);
+		sqlite3_reset(commit_);
+	}
+	bool ok = rc == SQLITE_DONE;
+	if(!ok) {
+		std::string error = describe(rc, db_);
+		if(!sqlite3_get_autocommit(db_)) {
+			sqlite3_step(rollback_);
+			sqlite3_reset(rollback_);
+		}
+		if(!failing_)
+			log::error("save store: could not save " + file_.string() + ": " + error + "; will retry");
+	}
+	if(fullSync)
+		run(db_, "PRAGMA synchronous = NORMAL");
+	return ok;
+}
+
+bool SaveStore::flush(bool fullSync)
+{
+	if(finished_) {
+		log::error("save store: flush after the save was closed");
+		return false;
+	}
+	if(lastTick_)
+		flushClock_ = lastTick_;
+	bool wrote = !dirtyList_.empty();
+	if(db_ && wrote && !writeBatch(fullSync)) {
+		failing_ = true;
+		return false;
+	}
+	for(Map::value_type *node : dirtyList_)
+		node->second.dirty = false;
+	dirtyList_.clear();
+	if(failing_) {
+		log::info("save store: " + file_.string() + " saved again");
+		failing_ = false;
+	}
+	if(db_ && backupDue_ && !values_.empty() && takeBackup())
+		backupDue_ = false;
+	return true;
+}
+
+void SaveStore::tick(double unscaledNowSeconds)
+{
+	lastTick_ = unscaledNowSeconds;
+	if(finished_ || !dirty())
+		return;
+	if(!flushClock_ || unscaledNowSeconds < *flushClock_) {
+		flushClock_ = unscaledNowSeconds;
+		return;
+	}
+	if(unscaledNowSeconds - *flushClock_ >= kFlushIntervalSeconds)
+		flush();
+}
+
+bool SaveStore::takeBackup()
+{
+	fs::path backup = withSuffix(file_, ".bak");
+	fs::path scratch = withSuffix(file_, ".bak.new");
+	removeWithCompanions(scratch);
+	sqlite3 *copy = nullptr;
+	int rc = sqlite3_open_v2(scratch.c_str(), &copy,
+	                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+	if(rc == SQLITE_OK)
+		rc = run(copy, "PRAGMA journal_mode = WAL"); // keeps the copy a WAL file, like the save itself
+	if(rc == SQLITE_OK) {
+		sqlite3_backup *job = sqlite3_backup_init(copy, "main", db_, "main");
+		if(!job) {
+			rc = sqlite3_errcode(copy);
+		} else {
+			rc = sqlite3_backup_step(job, -1);
+			int finish = sqlite3_backup_finish(job);
+			rc = rc == SQLITE_DONE ? finish : rc;
+		}
+	}
+	std::string error = rc == SQLITE_OK ? std::string() : describe(rc, copy);
+	int closed = sqlite3_close_v2(copy);
+	if(rc == SQLITE_OK && closed != SQLITE_OK)
+		error = sqlite3_errstr(closed);
+	std::error_code ec;
+	if(error.empty()) {
+		fs::rename(scratch, backup, ec);
+		if(ec)
+			error = "cannot move it into place: " + ec.message();
+	}
+	if(!error.empty()) {
+		log::warn("save store: could not back up " + file_.string() + ": " + error);
+		removeWithCompanions(scratch);
+		return false;
+	}
+	return true;
+}
+
+void SaveStore::finishStatements()
+{
+	for(sqlite3_stmt **stmt : {&begin_, &commit_, &rollback_, &upsert_}) {
+		sqlite3_finalize(*stmt);
+		*stmt = nullptr;
+	}
+}
+
+void SaveStore::closeDatabase(bool checkpoint)
+{
+	finishStatements();
+	if(db_) {
+		if(!checkpoint)
+			sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+		int rc = sqlite3_close(db_);
+		if(rc != SQLITE_OK)
+			log::error("save store: closing " + file_.string() + ": " + sqlite3_errstr(rc));
+		db_ = nullptr;
+	}
+	finished_ = true;
+	if(!openKey_.empty()) {
+		std::lock_guard lock(g_openMutex);
+		g_openFiles.erase(openKey_);
+		openKey_.clear();
+	}
+}
+
+void SaveStore::close()
+{
+	if(finished_)
+		return;
+	if(db_ && !flush(true))
+		log::error("save store: " + file_.string() + " closed with unsaved changes");
+	closeDatabase(true);
+}
+
+void SaveStore::abandon()
+{
+	if(finished_)
+		return;
+	closeDatabase(false);
+}
+
+} // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// The game's one saved store: typed values by name, read and written in memory, written to disk in batches.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// What open() found on disk and what it did about it.
+struct OpenReport {
+	enum class Outcome {
+		Fresh,             // no save yet: an empty store
+		Loaded,            // the save was read as it was
+		RestoredBackup,    // the save was damaged; the last backup was restored
+		NewGameAfterDamage // the save was damaged and no usable backup was found
+	};
+	Outcome outcome = Outcome::Fresh; // what happened
+	std::string message;              // a sentence for the player when something was recovered, else empty
+	std::filesystem::path setAside;   // where a damaged save was moved, empty if none was
+};
+
+// Not thread-safe: the game thread owns it. Gets and sets never touch the disk.
+class SaveStore {
+public:
+	// Opens (or creates) the save at `file`, recovering from damage without ever overwriting the damaged
+	// file. Returns nullptr only when the file cannot be used right now (already open in this process,
+	// locked, unreadable); the report's message then says why and the file is left as it was.
+	static std::unique_ptr<SaveStore> open(const std::filesystem::path &file, OpenReport &report);
+	// A store with no file behind it: flush succeeds and writes nothing.
+	static std::unique_ptr<SaveStore> inMemory();
+
+	SaveStore(const SaveStore &) = delete;
+	SaveStore &operator=(const SaveStore &) = delete;
+	// Closes like close() unless close() or abandon() already ran.
+	~SaveStore();
+
+	// Missing keys read 0. A float value is truncated toward zero (saturating); a string reads 0.
+	std::int32_t getInt(std::string_view key) const;
+	// Missing keys read 0. An int value is converted; a string reads 0.
+	float getFloat(std::string_view key) const;
+	// Missing keys and number values read "". The reference lasts until the next write of this key.
+	const std::string &getString(std::string_view key) const;
+	// Whether the key was ever written (keys are never deleted).
+	bool hasKey(std::string_view key) const;
+
+	void setInt(std::string_view key, std::int32_t value);
+	void setFloat(std::string_view key, float value);
+	void setString(std::string_view key, std::string_view value);
+	// Adds to the key's int value (saturating at the int32 limits), stores it as an int and returns it.
+	std::int32_t addInt(std::string_view key, std::int32_t delta);
+	// Adds to the key's float value, stores it as a float and returns it.
+	float addFloat(std::string_view key, float delta);
+
+	// Total writes since this store was made, for diagnostics.
+	std::uint64_t writeCount() const { return writeCount_; }
+	// Whether some change has not reached the disk yet.
+	bool dirty() const { return !dirtyList_.empty(); }
+
+	// Writes the changed keys in one transaction (fully synced to the disk when fullSync). On failure the
+	// values and the changed set are kept and a later flush retries; returns whether it was written.
+	bool flush(bool fullSync = false);
+	// Called every frame with the unscaled clock (seconds): flushes changes at most ~2 s after they happen.
+	void tick(double unscaledNowSeconds);
+	// Orderly quit: a fully synced flush, then the file is closed. The store must not be used after.
+	void close();
+	// The process "dies": the file is closed without writing anything pending. Must not be used after.
+	void abandon();
+
+	// The key whose value changing marks a new day, which takes a backup.
+	static constexpr std::string_view kDayKey = "Day";
+	// Seconds of unscaled time a change may wait before tick() writes it.
+	static constexpr double kFlushIntervalSeconds = 2.0;
+
+private:
+	enum class Kind : std::uint8_t { Int, Float, String };
+	// One stored value; only the field for its kind is meaningful.
+	struct Entry {
+		Kind kind = Kind::Int; // what it was last written as
+		bool dirty = false;    // changed since the last successful flush
+		std::int32_t i = 0;    // the value when kind is Int
+		float f = 0.0f;        // the value when kind is Float
+		std::string s;         // the value when kind is String
+	};
+	struct KeyHash {
+		using is_transparent = void;
+		std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+	};
+	using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+	friend struct SaveStoreFiles;
+
+	SaveStore() = default;
+	// The node for `key`, made as an int 0 when missing (`created` says so); counts the write.
+	Map::value_type *find(std::string_view key, bool &created);
+	// Queues a changed node for the next flush; a changed day also asks for a backup.
+	void markChanged(Map::value_type &node);
+	// Writes every queued node in one transaction; false (rolled back) on any error.
+	bool writeBatch(bool fullSync);
+	// Copies the save to <file>.bak through a scratch file, so a backup is always whole.
+	bool takeBackup();
+	void finishStatements();
+	// Closes the file (a checkpoint folds the journal in unless abandoning) and frees its open-file entry.
+	void closeDatabase(bool checkpoint);
+
+	Map values_; // every key ever written, with its value
+	std::vector<Map::value_type *>
+	    dirtyList_;                    // entries changed since the last successful flush (nodes are stable)
+	std::uint64_t writeCount_ = 0;     // set/add calls so far
+	std::filesystem::path file_;       // the save file; empty for an in-memory store
+	sqlite3 *db_ = nullptr;            // the open save; null in memory or once closed
+	sqlite3_stmt *begin_ = nullptr;    // BEGIN IMMEDIATE, reused by every flush
+	sqlite3_stmt *commit_ = nullptr;   // COMMIT, reused by every flush
+	sqlite3_stmt *rollback_ = nullptr; // ROLLBACK, reused after a failed flush
+	sqlite3_stmt *upsert_ = nullptr;   // writes one key, reused for every key of a flush
+	bool finished_ = false;            // close() or abandon() ran
+	bool backupDue_ = false;           // take a backup after the next successful flush
+	bool failing_ = false;             // the last flush failed (its error was logged already)
+	std::optional<double> flushClock_; // unscaled seconds tick() measures the wait from
+	std::optional<double> lastTick_;   // unscaled seconds of the latest tick()
+	std::string openKey_;              // this file's entry in the in-process list of open saves
+};
+
+} // namespace engine

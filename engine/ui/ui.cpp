@@ -1,0 +1,204 @@
+#include "engine/ui/ui.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+void Canvas::describe(Fields<Canvas> &fields) { fields.add("order", &Canvas::order); }
+
+void RectTransform::describe(Fields<RectTransform> &fields)
+{
+	fields.add("anchorMin", &RectTransform::anchorMin);
+	fields.add("anchorMax", &RectTransform::anchorMax);
+	fields.add("pivot", &RectTransform::pivot);
+	fields.add("pos", &RectTransform::pos);
+	fields.add("size", &RectTransform::size);
+}
+
+void Image::describe(Fields<Image> &fields)
+{
+	fields.add("sprite", &Image::sprite);
+	fields.add("color", &Image::color);
+	fields.add("fill", &Image::fill).atLeast(0).atMost(1);
+	fields.add("raycastTarget", &Image::raycastTarget);
+}
+
+void Label::describe(Fields<Label> &fields)
+{
+	fields.add("text", &Label::text);
+	fields.add("color", &Label::color);
+	fields.add("fontSize", &Label::fontSize).atLeast(1);
+	fields.add("align", &Label::align);
+}
+
+void Button::describe(Fields<Button> &fields)
+{
+	fields.add("interactable", &Button::interactable);
+	fields.add("onClick", &Button::onClick);
+	fields.add("onDown", &Button::onDown);
+	fields.add("onUp", &Button::onUp);
+	fields.state("pressed", &Button::pressed);
+}
+
+void Button::pointerDown(const PointerEvent &)
+{
+	pressed = true;
+	for(const Call &c : std::vector<Call>(onDown))
+		c.invoke();
+}
+
+void Button::pointerUp(const PointerEvent &, bool inside)
+{
+	const bool wasPressed = pressed;
+	pressed = false;
+	for(const Call &c : std::vector<Call>(onUp))
+		c.invoke();
+	if(wasPressed && inside && interactable)
+		for(const Call &c : std::vector<Call>(onClick))
+			c.invoke();
+}
+
+void Sprite::describe(Fields<Sprite> &fields)
+{
+	fields.add("sprite", &Sprite::sprite);
+	fields.add("color", &Sprite::color);
+	fields.add("sortingLayer", &Sprite::sortingLayer);
+	fields.add("order", &Sprite::order);
+}
+
+void Camera::describe(Fields<Camera> &fields)
+{
+	fields.add("orthoSize", &Camera::orthoSize).atLeast(0.01);
+	fields.add("clearColor", &Camera::clearColor);
+}
+
+Vec2 Camera::screenToWorld(Vec2 screen, Vec2 screenSize) const
+{
+	const float unitsPerPixel = 2 * orthoSize / screenSize.y;
+	const Vec2 c = object().worldPosition().xy();
+	return {c.x + (screen.x - screenSize.x / 2) * unitsPerPixel, c.y - (screen.y - screenSize.y / 2) * unitsPerPixel};
+}
+
+Vec2 Camera::worldToScreen(Vec2 world, Vec2 screenSize) const
+{
+	const float pixelsPerUnit = screenSize.y / (2 * orthoSize);
+	const Vec2 c = object().worldPosition().xy();
+	return {screenSize.x / 2 + (world.x - c.x) * pixelsPerUnit, screenSize.y / 2 - (world.y - c.y) * pixelsPerUnit};
+}
+
+namespace ui {
+
+Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize)
+{
+	const float k = kDesignHeight / screenSize.y;
+	return {screen.x * k, (screenSize.y - screen.y) * k};
+}
+
+Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize)
+{
+	const float k = screenSize.y / kDesignHeight;
+	return {canvas.x * k, screenSize.y - canvas.y * k};
+}
+
+bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out)
+{
+	if(object.get<Canvas>()) {
+		out = {0, 0, screenSize.x * kDesignHeight / screenSize.y, kDesignHeight};
+		return true;
+	}
+	const GameObject *parent = object.parent();
+	if(!parent)
+		return false;
+	Rect p;
+	if(!rectOf(*parent, screenSize, p))
+		return false;
+	const RectTransform *rt = object.get<RectTransform>();
+	if(!rt) {
+		out = p; // a plain grouping object spans its parent
+		return true;
+	}
+	const Vec2 aMin{p.x + rt->anchorMin.x * p.w, p.y + rt->anchorMin.y * p.h};
+	const Vec2 aMax{p.x + rt->anchorMax.x * p.w, p.y + rt->anchorMax.y * p.h};
+	const Vec2 span = aMax - aMin;
+	const Vec2 reference{aMin.x + rt->pivot.x * span.x, aMin.y + rt->pivot.y * span.y};
+	const Vec2 size{span.x + rt->size.x, span.y + rt->size.y};
+	out = {reference.x + rt->pos.x - rt->pivot.x * size.x, reference.y + rt->pos.y - rt->pivot.y * size.y, size.x,
+		size.y};
+	return true;
+}
+
+namespace {
+
+bool blocksPresses(const GameObject &o)
+{
+	for(const auto &c : o.components()) {
+		if(!c->live())
+			continue;
+		if(auto *img = dynamic_cast<const Image *>(c.get()); img && img->raycastTarget)
+			return true;
+		if(dynamic_cast<const PointerReceiver *>(c.get()))
+			return true;
+	}
+	return false;
+}
+
+void hitUnder(GameObject &o, const Rect &parentRect, bool hasRect, Vec2 point, Vec2 screenSize, GameObject *&top)
+{
+	if(!o.activeInHierarchy())
+		return;
+	Rect r = parentRect;
+	if(const RectTransform *rt = o.get<RectTransform>(); rt && hasRect) {
+		(void)rt;
+		rectOf(o, screenSize, r);
+	}
+	if(r.contains(point) && o.get<RectTransform>() && blocksPresses(o))
+		top = &o;
+	for(GameObject *child : o.children())
+		hitUnder(*child, r, true, point, screenSize, top);
+}
+
+} // namespace
+
+Hit hitTest(const Scene &scene, Vec2 screen, Vec2 screenSize)
+{
+	const Vec2 point = screenToCanvas(screen, screenSize);
+	std::vector<std::pair<int, GameObject *>> canvases;
+	scene.forEachObject([&](GameObject &o) {
+		if(!o.activeInHierarchy())
+			return true;
+		if(const Canvas *c = o.get<Canvas>(); c && c->live())
+			canvases.push_back({c->order, &o});
+		return true;
+	});
+	std::stable_sort(canvases.begin(), canvases.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+	Hit hit;
+	for(auto &[order, canvasObject] : canvases) {
+		Rect r;
+		rectOf(*canvasObject, screenSize, r);
+		GameObject *top = nullptr;
+		for(GameObject *child : canvasObject->children())
+			hitUnder(*child, r, true, point, screenSize, top);
+		if(top)
+			hit.blocker = top;
+	}
+	for(GameObject *o = hit.blocker; o; o = o->parent()) {
+		for(const auto &c : o->components())
+			if(c->live())
+				if(auto *receiver = dynamic_cast<PointerReceiver *>(c.get())) {
+					hit.receiver = o;
+					hit.handler = receiver;
+					return hit;
+				}
+		if(o->get<Canvas>())
+			break;
+	}
+	return hit;
+}
+
+Camera *mainCamera(const Scene &scene) { return scene.findComponent<Camera>(); }
+
+} // namespace ui
+
+} // namespace engine

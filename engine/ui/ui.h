@@ -1,0 +1,133 @@
+#pragma once
+// The UI and sprite model: canvases of anchored rectangles with labels, images and buttons,
+// and world sprites. How these are drawn is the platform's business.
+
+#include "engine/core/math.h"
+#include "engine/scene/call.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct PointerEvent;
+
+// The root of a screen-space UI tree, on a 1280x720 design that scales with the window's height.
+class Canvas final : public Component {
+public:
+	int order = 0; // canvases with a higher order are drawn above and take presses first
+
+	static void describe(Fields<Canvas> &fields);
+};
+
+// An anchored rectangle relative to its parent's rectangle (the canvas at the root).
+class RectTransform final : public Component {
+public:
+	Vec2 anchorMin{0.5f, 0.5f}; // lower-left anchor as a fraction of the parent rectangle
+	Vec2 anchorMax{0.5f, 0.5f}; // upper-right anchor as a fraction of the parent rectangle
+	Vec2 pivot{0.5f, 0.5f};     // the point of this rectangle that `pos` places, as a fraction of its size
+	Vec2 pos;                   // pivot offset from the anchors' reference point, canvas units
+	Vec2 size{100, 100};        // size added to the anchors' span, canvas units
+
+	static void describe(Fields<RectTransform> &fields);
+};
+
+// Something that takes presses: buttons, the joystick. Routed to by the engine.
+class PointerReceiver {
+public:
+	virtual ~PointerReceiver() = default;
+	// Whether presses are taken now (a non-interactable button still swallows them).
+	virtual bool takesPresses() const { return true; }
+	virtual void pointerDown(const PointerEvent &event) {}
+	virtual void pointerMove(const PointerEvent &event) {}
+	// inside: the finger was lifted over the same widget.
+	virtual void pointerUp(const PointerEvent &event, bool inside) {}
+};
+
+// A picture on the canvas; `fill` cuts it for bars.
+class Image final : public Component {
+public:
+	std::string sprite;        // sprite name in the atlases; "" draws a plain rectangle
+	Color color;               // tint and opacity
+	float fill = 1;            // shown fraction 0..1, filled from the left
+	bool raycastTarget = true; // blocks presses to what lies beneath
+
+	static void describe(Fields<Image> &fields);
+};
+
+// A line of text on the canvas; disabling the component hides it.
+class Label final : public Component {
+public:
+	std::string text;           // shown as stored (Persian is stored in display order)
+	Color color;                // text colour
+	int fontSize = 28;          // canvas units
+	std::string align = "center"; // "left", "center" or "right"
+
+	static void describe(Fields<Label> &fields);
+};
+
+// A pressable widget that calls bound operations.
+class Button final : public Component, public PointerReceiver {
+public:
+	bool interactable = true;    // takes presses; otherwise greyed and swallowing
+	std::vector<Call> onClick;   // called when a press is released over the button
+	std::vector<Call> onDown;    // called when a press begins on it
+	std::vector<Call> onUp;      // called when that press ends, wherever
+	bool pressed = false;        // state: a finger is down on it
+
+	bool takesPresses() const override { return interactable; }
+	void pointerDown(const PointerEvent &event) override;
+	void pointerUp(const PointerEvent &event, bool inside) override;
+	void onHidden() override { pressed = false; }
+
+	static void describe(Fields<Button> &fields);
+};
+
+// A picture in the world; a negative x scale on the object flips it.
+class Sprite final : public Component {
+public:
+	std::string sprite;                  // sprite name in the atlases
+	Color color;                         // tint and opacity
+	std::string sortingLayer = "Default"; // drawing layer by name
+	int order = 0;                       // order within the layer; higher draws in front
+
+	static void describe(Fields<Sprite> &fields);
+};
+
+// The world camera: the object's position is the view centre.
+class Camera final : public Component {
+public:
+	float orthoSize = 5;       // half the view height, world units
+	Color clearColor{0.35f, 0.6f, 0.3f, 1}; // background colour of the scene
+
+	// World point under a screen pixel, and the reverse.
+	Vec2 screenToWorld(Vec2 screen, Vec2 screenSize) const;
+	Vec2 worldToScreen(Vec2 world, Vec2 screenSize) const;
+
+	static void describe(Fields<Camera> &fields);
+};
+
+namespace ui {
+
+inline constexpr float kDesignHeight = 720;
+
+// Canvas units per screen pixel are 720 / screen height; canvas origin is the lower-left corner.
+Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize);
+Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize);
+// The rectangle of a UI object in canvas units (the canvas itself spans the screen).
+bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out);
+// The topmost UI object that blocks presses at a screen point, and the receiver that takes them.
+struct Hit {
+	GameObject *blocker = nullptr;  // topmost raycast target, or nullptr
+	GameObject *receiver = nullptr; // the object whose PointerReceiver takes the press, or nullptr
+	PointerReceiver *handler = nullptr; // that receiver
+};
+Hit hitTest(const Scene &scene, Vec2 screen, Vec2 screenSize);
+// The active world camera of a scene, or nullptr.
+Camera *mainCamera(const Scene &scene);
+
+} // namespace ui
+
+} // namespace engine
