@@ -37,11 +37,12 @@ int checkContent(const std::filesystem::path &root, std::ostream &out)
 		engine::loadAnimController(content, name, errors);
 	}
 	if(content.startScene().empty() || !content.findScene(content.startScene()))
-		errors.push_back({"game.json", "/startScene", "", "the start scene \"" + content.startScene() + "\" does not exist"});
+		errors.push_back({"game.json", "/startScene", "",
+		                  "the start scene \"" + content.startScene() + "\" does not exist"});
 	for(const engine::LoadError &e : errors)
 		out << e.toString() << "\n";
-	out << "checked " << scenes << " scenes, " << templates << " templates, " << anims << " animation controllers: "
-		<< errors.size() << " problem(s)\n";
+	out << "checked " << scenes << " scenes, " << templates << " templates, " << anims
+	    << " animation controllers: " << errors.size() << " problem(s)\n";
 	return static_cast<int>(errors.size());
 }
 

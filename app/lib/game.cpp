@@ -10,7 +10,7 @@ namespace app {
 namespace fs = std::filesystem;
 
 Game::Game(engine::Content &content, const engine::ComponentRegistry &registry, const fs::path &savePath,
-	std::uint64_t seed)
+           std::uint64_t seed)
 {
 	engine::OpenReport report;
 	std::error_code ec;
@@ -22,8 +22,15 @@ Game::Game(engine::Content &content, const engine::ComponentRegistry &registry, 
 		return;
 	}
 	engine_ = std::make_unique<engine::Engine>(registry, content, *store_, seed);
-	if(!report.message.empty())
-		engine_->notices.push_back(report.message);
+	if(report.outcome == engine::OpenReport::Outcome::RestoredBackup ||
+	   report.outcome == engine::OpenReport::Outcome::NewGameAfterDamage) {
+		// Told in the player's language; the store has logged the details.
+		const bool english = store_->getString("Zabane Bazi") == "English";
+		const char *id = report.outcome == engine::OpenReport::Outcome::RestoredBackup ? "save_recovered"
+		                                                                               : "save_new_game";
+		const std::string *text = content.text(english ? "en" : "fa", id);
+		engine_->notices.push_back(text ? *text : report.message);
+	}
 }
 
 Game::~Game()
@@ -32,7 +39,10 @@ Game::~Game()
 		quit();
 }
 
-void Game::start() { engine_->loadScene(engine_->content().startScene()); }
+void Game::start()
+{
+	engine_->loadScene(engine_->content().startScene());
+}
 
 void Game::quit()
 {
@@ -54,7 +64,10 @@ void Game::pause()
 	store_->flush(true);
 }
 
-void Game::resume() { paused_ = false; }
+void Game::resume()
+{
+	paused_ = false;
+}
 
 fs::path findContent(const fs::path &executable, const std::string &overridePath)
 {

@@ -18,8 +18,8 @@ namespace app {
 class Game {
 public:
 	// Opens the store (recovering a damaged save) and makes the engine; no scene is open yet.
-	Game(engine::Content &content, const engine::ComponentRegistry &registry, const std::filesystem::path &savePath,
-		std::uint64_t seed);
+	Game(engine::Content &content, const engine::ComponentRegistry &registry,
+	     const std::filesystem::path &savePath, std::uint64_t seed);
 	~Game();
 
 	// Whether the store could be opened.

@@ -15,7 +15,8 @@ namespace app {
 
 namespace {
 
-constexpr const char *kUsage = "usage: sunfield [--scenario FILE] [--save PATH] [--seed N] [--content DIR] [--verbose]\n";
+constexpr const char *kUsage =
+    "usage: sunfield [--scenario FILE] [--save PATH] [--seed N] [--content DIR] [--verbose]\n";
 
 } // namespace
 
@@ -78,8 +79,7 @@ int runMain(int argc, char **argv)
 		return 1;
 	}
 	options.script = options.content / content.demoScenario();
-	if(options.save.empty())
-		options.save = defaultSavePath().parent_path() / "demo-save.db";
+	// The demo plays a fresh game each time unless a save is named.
 	if(!seedGiven)
 		options.seed = static_cast<std::uint64_t>(std::time(nullptr));
 	return runScenario(options, std::cout);

@@ -33,8 +33,8 @@ struct Malformed {
 };
 
 struct Token {
-	std::string text;     // without quotes
-	bool quoted = false;  // written in double quotes
+	std::string text;      // without quotes
+	bool quoted = false;   // written in double quotes
 	std::size_t begin = 0; // offset of the token in the line
 	std::size_t end = 0;   // offset just past it
 };
@@ -139,7 +139,7 @@ private:
 		// A bare word ends at white space, a comma inside a list, or a closing bracket.
 		std::size_t start = i_;
 		while(i_ < s_.size() && s_[i_] != ']' && (top || s_[i_] != ',') &&
-			(top || !std::isspace(static_cast<unsigned char>(s_[i_]))))
+		      (top || !std::isspace(static_cast<unsigned char>(s_[i_]))))
 			++i_;
 		std::string word(s_.substr(start, i_ - start));
 		while(!word.empty() && std::isspace(static_cast<unsigned char>(word.back())))
@@ -199,14 +199,15 @@ std::string lower(std::string s)
 }
 
 struct Target {
-	GameObject *object = nullptr;                 // what the target names, or nullptr
-	const engine::ComponentType *type = nullptr;  // the TYPE it was found by, if any
-	std::string error;                            // why it did not resolve
+	GameObject *object = nullptr;                // what the target names, or nullptr
+	const engine::ComponentType *type = nullptr; // the TYPE it was found by, if any
+	std::string error;                           // why it did not resolve
 };
 
 class Runner {
 public:
-	Runner(const ScenarioOptions &options, std::ostream &out) : options_(options), out_(out), content_(options.content)
+	Runner(const ScenarioOptions &options, std::ostream &out)
+	    : options_(options), out_(out), content_(options.content)
 	{
 		game::registerComponents(registry_);
 	}
@@ -246,15 +247,16 @@ private:
 
 	Target resolve(const std::string &target, bool includeInactive);
 	struct FieldRef {
-		engine::Component *component = nullptr; // whose field
+		engine::Component *component = nullptr;   // whose field
 		const engine::FieldInfo *field = nullptr; // which field
-		int index = -1;                          // list element, or -1
-		std::string error;                       // why it was not found
+		int index = -1;                           // list element, or -1
+		std::string error;                        // why it was not found
 	};
 	FieldRef findField(const Target &t, const std::string &spec);
 	bool same(const Value &got, const Value &want, double tol);
 	std::string show(const Value &v);
-	Value valueFrom(const std::string &line, const std::vector<Token> &tokens, std::size_t first, double *tol);
+	Value valueFrom(const std::string &line, const std::vector<Token> &tokens, std::size_t first,
+	                double *tol);
 	Value readField(const FieldRef &f);
 
 	bool uiPoint(GameObject &o, engine::Vec2 &screen, engine::Rect *rect);
@@ -272,10 +274,10 @@ private:
 	int line_ = 0;
 	int passed_ = 0;
 	int failed_ = 0;
-	int loadsBefore_ = 0;                          // loads of earlier launches
-	std::map<std::string, int> heldFingers_;       // target -> finger of a hold or drag
-	std::map<int, engine::Vec2> fingerAt_;         // finger -> last screen position
-	int nextFinger_ = 100;                         // fingers the runner hands out
+	int loadsBefore_ = 0;                    // loads of earlier launches
+	std::map<std::string, int> heldFingers_; // target -> finger of a hold or drag
+	std::map<int, engine::Vec2> fingerAt_;   // finger -> last screen position
+	int nextFinger_ = 100;                   // fingers the runner hands out
 };
 
 bool Runner::ensureGame()
@@ -324,7 +326,8 @@ Target Runner::resolve(const std::string &target, bool includeInactive)
 	}
 	const std::size_t cut = target.find_first_of("#[.");
 	const std::string head = target.substr(0, cut);
-	const engine::ComponentType *type = target.find('/') == std::string::npos ? registry_.find(head) : nullptr;
+	const engine::ComponentType *type =
+	    target.find('/') == std::string::npos ? registry_.find(head) : nullptr;
 	if(!type) {
 		t.object = s->findPath(target);
 		if(!t.object) {
@@ -347,7 +350,8 @@ Target Runner::resolve(const std::string &target, bool includeInactive)
 	GameObject *picked = nullptr;
 	if(!rest.empty() && rest[0] == '#') {
 		std::size_t end = rest.find_first_of("[.", 1);
-		const int k = std::atoi(rest.substr(1, end == std::string::npos ? std::string::npos : end - 1).c_str());
+		const int k =
+		    std::atoi(rest.substr(1, end == std::string::npos ? std::string::npos : end - 1).c_str());
 		if(k < 1)
 			throw Malformed{"\"" + target + "\": K in TYPE#K counts from 1"};
 		if(k <= static_cast<int>(candidates.size()))
@@ -507,8 +511,8 @@ bool Runner::same(const Value &got, const Value &want, double tol)
 		return false;
 	case K::Object:
 		return (got.kind == K::Object && (want.object.isNull() ? engine::resolveObject(got.object) == nullptr
-																: got.object == want.object)) ||
-			(got.kind == K::None && want.object.isNull());
+		                                                       : got.object == want.object)) ||
+		       (got.kind == K::None && want.object.isNull());
 	case K::List:
 		if(got.kind != K::List || got.list.size() != want.list.size())
 			return false;
@@ -524,7 +528,8 @@ bool Runner::same(const Value &got, const Value &want, double tol)
 	return false;
 }
 
-Value Runner::valueFrom(const std::string &line, const std::vector<Token> &tokens, std::size_t first, double *tol)
+Value Runner::valueFrom(const std::string &line, const std::vector<Token> &tokens, std::size_t first,
+                        double *tol)
 {
 	if(first >= tokens.size())
 		throw Malformed{"a value is missing"};
@@ -540,8 +545,9 @@ Value Runner::valueFrom(const std::string &line, const std::vector<Token> &token
 			--last;
 		}
 	}
-	return ValueParser(std::string_view(line).substr(tokens[first].begin, tokens[last - 1].end - tokens[first].begin))
-		.parseAll();
+	return ValueParser(
+	           std::string_view(line).substr(tokens[first].begin, tokens[last - 1].end - tokens[first].begin))
+	    .parseAll();
 }
 
 bool Runner::uiPoint(GameObject &o, engine::Vec2 &screen, engine::Rect *rectOut)
@@ -586,7 +592,7 @@ bool Runner::pressPoint(const std::string &command, const Target &t, engine::Vec
 			}
 	if(!mine) {
 		fail(command + " \"" + o.path() + "\": the press would go to " +
-			(hit.object ? "\"" + hit.object->path() + "\"" : std::string("nothing")));
+		     (hit.object ? "\"" + hit.object->path() + "\"" : std::string("nothing")));
 		return false;
 	}
 	if(!hit.interactable) {
@@ -689,8 +695,10 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		game_->start();
 		for(int i = 0; i < kMaxLoadFrames && game_; ++i) {
 			frames(1);
-			if(scene() && lower(std::string(engine()->sceneName())) == lower(content_.startScene()))
+			if(scene() && lower(std::string(engine()->sceneName())) == lower(content_.startScene())) {
+				frames(1); // the scene's first frame: its components have begun
 				return;
+			}
 		}
 		fail("start: the start menu \"" + content_.startScene() + "\" did not open");
 	} else if(cmd == "scene") {
@@ -702,6 +710,8 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 			frames(1);
 		if(!ticket->done)
 			fail("scene " + tok[1].text + ": it did not load");
+		else
+			frames(1); // the scene's first frame: its components have begun
 	} else if(cmd == "quit" || cmd == "kill") {
 		exactly(1, cmd == "quit" ? "quit" : "kill");
 		closeGame(cmd == "quit");
@@ -770,7 +780,7 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		if(!game_)
 			return;
 		pointer(engine::PointerEvent::Kind::Move, finger,
-			{at.x + static_cast<float>(dx) * r.w * k, at.y - static_cast<float>(dy) * r.h * k});
+		        {at.x + static_cast<float>(dx) * r.w * k, at.y - static_cast<float>(dy) * r.h * k});
 		frames(1);
 	} else if(cmd == "release") {
 		exactly(2, "release TARGET");
@@ -795,7 +805,8 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		if(what == "down" || what == "move") {
 			exactly(5, "finger down|move ID X Y");
 			const engine::Vec2 at{static_cast<float>(real(tok[3])), static_cast<float>(real(tok[4]))};
-			pointer(what == "down" ? engine::PointerEvent::Kind::Down : engine::PointerEvent::Kind::Move, id, at);
+			pointer(what == "down" ? engine::PointerEvent::Kind::Down : engine::PointerEvent::Kind::Move, id,
+			        at);
 		} else if(what == "up") {
 			exactly(3, "finger up ID");
 			pointer(engine::PointerEvent::Kind::Up, id, fingerAt_[id]);
@@ -818,7 +829,8 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		need(3, "call TARGET OPERATION [ARG...]");
 		std::vector<Value> args;
 		for(std::size_t i = 3; i < tok.size(); ++i)
-			args.push_back(tok[i].quoted ? Value::ofString(tok[i].text) : ValueParser(tok[i].text).parseAll());
+			args.push_back(tok[i].quoted ? Value::ofString(tok[i].text)
+			                             : ValueParser(tok[i].text).parseAll());
 		Target t = target(tok[1], false);
 		if(!t.object)
 			return;
@@ -908,7 +920,7 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 					throw Malformed{"expect float takes a number"};
 				const float got = store.getFloat(key);
 				check(std::fabs(got - want.num) <= tol, "\"" + key + "\" = " + want.toString(),
-					Value::ofFloat(got).toString());
+				      Value::ofFloat(got).toString());
 			} else {
 				exactly(4, "expect string KEY \"TEXT\"");
 				const std::string &got = store.getString(key);
@@ -938,7 +950,8 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 			if(!t.object)
 				return;
 			const engine::Vec3 p = t.object->worldPosition();
-			Value got = want.list.size() == 3 ? Value::ofNumbers({p.x, p.y, p.z}) : Value::ofNumbers({p.x, p.y});
+			Value got =
+			    want.list.size() == 3 ? Value::ofNumbers({p.x, p.y, p.z}) : Value::ofNumbers({p.x, p.y});
 			check(same(got, want, tol), "position of " + tok[2].text + " " + show(want), show(got));
 		} else if(what == "scene") {
 			exactly(3, "expect scene NAME");
@@ -955,19 +968,20 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 			Target t = target(tok[2], true);
 			if(what == "exists") {
 				check((t.object != nullptr) == want, tok[2].text + " exists " + tok[3].text,
-					t.object ? "true" : "false");
+				      t.object ? "true" : "false");
 			} else if(!t.object) {
 				fail(t.error.empty() ? "no object \"" + tok[2].text + "\"" : t.error);
 			} else {
 				check(t.object->activeInHierarchy() == want, tok[2].text + " active " + tok[3].text,
-					t.object->activeInHierarchy() ? "true" : "false");
+				      t.object->activeInHierarchy() ? "true" : "false");
 			}
 		} else if(what == "count") {
 			exactly(4, "expect count TYPE N");
 			const int want = integer(tok[3]);
 			const engine::ComponentType *type = registry_.find(tok[2].text);
 			if(!type) {
-				fail("no component type \"" + tok[2].text + "\"" + engine::didYouMean(tok[2].text, registry_.names()));
+				fail("no component type \"" + tok[2].text + "\"" +
+				     engine::didYouMean(tok[2].text, registry_.names()));
 				return;
 			}
 			int got = 0;
@@ -997,9 +1011,10 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 			started.clear();
 			check(got == want, "sound " + tok[2].text + " " + tok[3].text, got ? "true" : "false");
 		} else {
-			throw Malformed{"unknown expectation \"" + what + "\"" +
-				engine::didYouMean(what, {"int", "float", "string", "field", "position", "scene", "loads", "active",
-												"exists", "count", "text", "sound"})};
+			throw Malformed{
+			    "unknown expectation \"" + what + "\"" +
+			    engine::didYouMean(what, {"int", "float", "string", "field", "position", "scene", "loads",
+			                              "active", "exists", "count", "text", "sound"})};
 		}
 	} else if(cmd == "print") {
 		need(3, "print int|float|string KEY | print field TARGET FIELD | print position TARGET");
@@ -1030,16 +1045,18 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 			const engine::Vec3 p = t.object->worldPosition();
 			note(tok[2].text + " at " + show(Value::ofNumbers({p.x, p.y, p.z})));
 		} else {
-			throw Malformed{"usage: print int|float|string KEY | print field TARGET FIELD | print position TARGET"};
+			throw Malformed{
+			    "usage: print int|float|string KEY | print field TARGET FIELD | print position TARGET"};
 		}
 	} else if(cmd == "screenshot") {
 		exactly(2, "screenshot FILE");
 		note("screenshot " + tok[1].text + ": this build draws nothing yet, no picture written");
 	} else {
-		throw Malformed{"unknown command \"" + cmd + "\"" +
-			engine::didYouMean(cmd, {"start", "scene", "quit", "kill", "pause", "resume", "frames", "wait",
-										"timescale", "tap", "hold", "release", "drag", "finger", "key", "call", "set",
-										"expect", "print", "screenshot"})};
+		throw Malformed{
+		    "unknown command \"" + cmd + "\"" +
+		    engine::didYouMean(cmd, {"start", "scene",     "quit", "kill",   "pause",   "resume",    "frames",
+		                             "wait",  "timescale", "tap",  "hold",   "release", "drag",      "finger",
+		                             "key",   "call",      "set",  "expect", "print",   "screenshot"})};
 	}
 }
 

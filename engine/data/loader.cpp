@@ -367,9 +367,7 @@ std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::
 
 void finishScene(Scene &scene)
 {
-	std::vector<GameObject *> roots = scene.roots();
-	for(GameObject *r : roots)
-		scene.created(*r);
+	scene.created(std::vector<GameObject *>(scene.roots()));
 }
 
 GameObject *instantiateTemplate(Scene &scene, const TemplateAsset &asset, GameObject *parent, Vec3 position,

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/notice.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void registerEngineComponents(ComponentRegistry &registry)
 	registry.add<Sprite>("Sprite");
 	registry.add<Camera>("Camera");
 	registry.add<Animator>("Animator");
+	registry.add<NoticeLabel>("NoticeLabel");
 }
 
 } // namespace engine

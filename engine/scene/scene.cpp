@@ -145,16 +145,19 @@ std::vector<GameObject *> Scene::findAllByTag(std::string_view tag) const
 	return out;
 }
 
-void Scene::created(GameObject &root)
+void Scene::created(GameObject &root) { created(std::vector<GameObject *>{&root}); }
+
+void Scene::created(const std::vector<GameObject *> &roots)
 {
-	// onCreate for the whole tree first, so creators see finished components; then onShown.
+	// onCreate for the whole trees first, so creators see finished components; then onShown.
 	std::vector<GameObject *> order;
 	std::function<void(GameObject &)> collect = [&](GameObject &o) {
 		order.push_back(&o);
 		for(GameObject *c : o.children_)
 			collect(*c);
 	};
-	collect(root);
+	for(GameObject *root : roots)
+		collect(*root);
 	for(GameObject *o : order) {
 		o->created_ = true;
 		for(std::size_t i = 0; i < o->components_.size(); ++i)
@@ -178,6 +181,7 @@ void Scene::advanceClock(double scaledDt, double unscaledNow, std::uint64_t fram
 
 void Scene::beginPass()
 {
+	joinPending(); // what was made between frames (a freshly loaded scene) begins in this frame
 	if(unbegun_.empty())
 		return;
 	// onBegin may activate other objects; those begin in a later frame, as they joined no earlier.
@@ -231,14 +235,19 @@ void Scene::joined(Component &c)
 		animators_.push_back(&c);
 }
 
+void Scene::joinPending()
+{
+	if(pending_.empty())
+		return;
+	std::vector<Component *> batch;
+	batch.swap(pending_);
+	for(Component *c : batch)
+		joined(*c);
+}
+
 void Scene::flush()
 {
-	if(!pending_.empty()) {
-		std::vector<Component *> batch;
-		batch.swap(pending_);
-		for(Component *c : batch)
-			joined(*c);
-	}
+	joinPending();
 	if(!anyDestroyed_)
 		return;
 	anyDestroyed_ = false;

@@ -67,6 +67,8 @@ public:
 
 	// Called by the loader once every object of a load or copy exists and its fields are set.
 	void created(GameObject &root);
+	// The same for several trees at once (every root of a loaded scene).
+	void created(const std::vector<GameObject *> &roots);
 
 private:
 	friend class GameObject;
@@ -78,6 +80,7 @@ private:
 	};
 
 	void joined(Component &component);
+	void joinPending();
 	void visit(GameObject &o, const std::function<bool(GameObject &)> &fn, bool &go) const;
 	void freeObject(GameObject *o);
 

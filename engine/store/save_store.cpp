@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,8 @@ constexpr std::uint32_t kApplicationId = 0x53464C44; // "SFLD"
 constexpr int kFormatVersion = 1;
 // How long a flush waits for a lock held by someone else, in milliseconds.
 constexpr int kBusyTimeoutMs = 100;
+// The smallest key table, in slots (a power of two).
+constexpr std::size_t kMinSlots = 64;
 
 const std::string kEmptyString;
 
@@ -40,13 +43,17 @@ std::string createSchemaSql()
 	       "WITHOUT ROWID;COMMIT;";
 }
 
-const char *const kUpsert = "INSERT INTO kv(key, kind, i, f, s) VALUES(?1, ?2, ?3, ?4, ?5) "
-                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, i = excluded.i, "
-                            "f = excluded.f, s = excluded.s";
+// Every column is written, so a replace is an upsert (and measurably faster than ON CONFLICT).
+const char *const kUpsert = "INSERT OR REPLACE INTO kv(key, kind, i, f, s) VALUES(?1, ?2, ?3, ?4, ?5)";
 
 // Saves open in this process, by absolute path, so one file never has two stores at once.
 std::mutex g_openMutex;
 std::set<std::string> g_openFiles;
+
+std::uint64_t hashKey(std::string_view key)
+{
+	return std::hash<std::string_view>{}(key);
+}
 
 std::string openKeyFor(const fs::path &file)
 {
@@ -174,7 +181,7 @@ struct SaveStoreFiles {
 		Verdict verdict = Verdict::Unavailable; // whether the file is usable
 		std::string reason;                     // why not, for the log
 		sqlite3 *db = nullptr;                  // the open, checked database when Ok
-		SaveStore::Map values;                  // everything it holds when Ok
+		std::vector<SaveStore::Node> nodes;     // everything it holds when Ok
 	};
 
 	// Checks the SQLite header bytes without letting SQLite touch the file: magic, WAL mode, our id.
@@ -216,7 +223,7 @@ struct SaveStoreFiles {
 		if(out.db)
 			sqlite3_close_v2(out.db);
 		out.db = nullptr;
-		out.values.clear();
+		out.nodes.clear();
 		out.verdict = verdict;
 		out.reason = std::move(reason);
 		return std::move(out);
@@ -292,7 +299,7 @@ struct SaveStoreFiles {
 				return failSql(std::move(out), rows.rc, "reading values");
 			while((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
 				std::string key = columnText(rows.stmt, 0);
-				SaveStore::Entry entry;
+				SaveStore::Node entry;
 				int kind = sqlite3_column_int(rows.stmt, 1);
 				bool good = sqlite3_column_type(rows.stmt, 1) == SQLITE_INTEGER;
 				if(good && kind == static_cast<int>(SaveStore::Kind::Int)) {
@@ -316,7 +323,8 @@ struct SaveStoreFiles {
 				}
 				if(!good)
 					return fail(std::move(out), Verdict::Damaged, "key '" + key + "' has a bad value");
-				out.values.emplace(std::move(key), std::move(entry));
+				entry.key = std::move(key);
+				out.nodes.push_back(std::move(entry));
 			}
 			if(rc != SQLITE_DONE)
 				return failSql(std::move(out), rc, "reading values");
@@ -429,7 +437,9 @@ struct SaveStoreFiles {
 		store->file_ = file;
 		store->openKey_ = std::move(openKey);
 		store->db_ = found.db;
-		store->values_ = std::move(found.values);
+		for(SaveStore::Node &node : found.nodes)
+			store->add(std::move(node));
+		found.nodes.clear();
 		found.db = nullptr;
 		sqlite3 *db = store->db_;
 		int rc = run(db, "PRAGMA journal_mode = WAL");
@@ -461,7 +471,9 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &rep
 	report = OpenReport{};
 	const std::string where = file.string();
 	auto unavailable = [&](const std::string &reason) -> std::unique_ptr<SaveStore> {
-		report.message = "The save could not be opened; it may be in use by another copy of the game.";
+		report.message =
+		    "The save could not be opened; check that no other copy of the game is running and that "
+		    "the save folder can be written to.";
 		log::error("save store: " + where + ": " + reason);
 		return nullptr;
 	};
@@ -513,6 +525,7 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &rep
 				return unavailable("damaged (" + damage + ") and " + reason);
 			}
 			if(restore) {
+				SaveStoreFiles::clearJournals(file);
 				fs::rename(withSuffix(file, ".new"), file, ec);
 				restore = !ec;
 				if(ec)
@@ -545,7 +558,7 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &rep
 		return unavailable(reason);
 	}
 	store->backupDue_ = !backupUsable;
-	if(store->backupDue_ && !store->values_.empty() && store->takeBackup())
+	if(store->backupDue_ && !store->nodes_.empty() && store->takeBackup())
 		store->backupDue_ = false;
 	return store;
 }
@@ -561,17 +574,66 @@ SaveStore::~SaveStore()
 		close();
 }
 
+const SaveStore::Node *SaveStore::lookup(std::string_view key) const
+{
+	if(slots_.empty())
+		return nullptr;
+	const std::uint64_t hash = hashKey(key);
+	const std::size_t mask = slots_.size() - 1;
+	for(std::size_t at = hash & mask;; at = (at + 1) & mask) {
+		const Slot &slot = slots_[at];
+		if(!slot.node)
+			return nullptr;
+		if(slot.hash == hash && slot.node->key == key)
+			return slot.node;
+	}
+}
+
+void SaveStore::place(Node *node, std::uint64_t hash)
+{
+	const std::size_t mask = slots_.size() - 1;
+	std::size_t at = hash & mask;
+	while(slots_[at].node)
+		at = (at + 1) & mask;
+	slots_[at] = Slot{hash, node};
+}
+
+SaveStore::Node &SaveStore::add(Node &&node)
+{
+	if((nodes_.size() + 1) * 2 > slots_.size()) {
+		std::vector<Slot> old = std::move(slots_);
+		slots_.assign(std::max<std::size_t>(kMinSlots, old.size() * 2), Slot{});
+		for(const Slot &slot : old)
+			if(slot.node)
+				place(slot.node, slot.hash);
+	}
+	Node &added = nodes_.emplace_back(std::move(node));
+	place(&added, hashKey(added.key));
+	return added;
+}
+
+SaveStore::Node &SaveStore::findForWrite(std::string_view key, bool &created)
+{
+	++writeCount_;
+	const Node *found = lookup(key);
+	created = !found;
+	if(found)
+		return const_cast<Node &>(*found);
+	Node fresh;
+	fresh.key.assign(key);
+	return add(std::move(fresh));
+}
+
 std::int32_t SaveStore::getInt(std::string_view key) const
 {
-	auto it = values_.find(key);
-	if(it == values_.end())
+	const Node *e = lookup(key);
+	if(!e)
 		return 0;
-	const Entry &e = it->second;
-	switch(e.kind) {
+	switch(e->kind) {
 	case Kind::Int:
-		return e.i;
+		return e->i;
 	case Kind::Float:
-		return truncateToInt(e.f);
+		return truncateToInt(e->f);
 	case Kind::String:
 		return 0;
 	}
@@ -580,15 +642,14 @@ std::int32_t SaveStore::getInt(std::string_view key) const
 
 float SaveStore::getFloat(std::string_view key) const
 {
-	auto it = values_.find(key);
-	if(it == values_.end())
+	const Node *e = lookup(key);
+	if(!e)
 		return 0.0f;
-	const Entry &e = it->second;
-	switch(e.kind) {
+	switch(e->kind) {
 	case Kind::Int:
-		return static_cast<float>(e.i);
+		return static_cast<float>(e->i);
 	case Kind::Float:
-		return e.f;
+		return e->f;
 	case Kind::String:
 		return 0.0f;
 	}
@@ -597,48 +658,37 @@ float SaveStore::getFloat(std::string_view key) const
 
 const std::string &SaveStore::getString(std::string_view key) const
 {
-	auto it = values_.find(key);
-	if(it == values_.end() || it->second.kind != Kind::String)
+	const Node *e = lookup(key);
+	if(!e || e->kind != Kind::String)
 		return kEmptyString;
-	return it->second.s;
+	return e->s;
 }
 
 bool SaveStore::hasKey(std::string_view key) const
 {
-	return values_.find(key) != values_.end();
+	return lookup(key) != nullptr;
 }
 
-SaveStore::Map::value_type *SaveStore::find(std::string_view key, bool &created)
+void SaveStore::markChanged(Node &node)
 {
-	++writeCount_;
-	auto it = values_.find(key);
-	created = it == values_.end();
-	if(created)
-		it = values_.emplace(std::string(key), Entry{}).first;
-	return &*it;
-}
-
-void SaveStore::markChanged(Map::value_type &node)
-{
-	if(!node.second.dirty) {
-		node.second.dirty = true;
+	if(!node.dirty) {
+		node.dirty = true;
 		dirtyList_.push_back(&node);
 	}
-	if(node.first == kDayKey)
+	if(node.key == kDayKey)
 		backupDue_ = true;
 }
 
 void SaveStore::setInt(std::string_view key, std::int32_t value)
 {
 	bool created = false;
-	Map::value_type *node = find(key, created);
-	Entry &e = node->second;
+	Node &e = findForWrite(key, created);
 	if(!created && e.kind == Kind::Int && e.i == value)
 		return;
 	e.kind = Kind::Int;
 	e.i = value;
 	e.s.clear();
-	markChanged(*node);
+	markChanged(e);
 }
 
 void SaveStore::setFloat(std::string_view key, float value)
@@ -648,26 +698,24 @@ void SaveStore::setFloat(std::string_view key, float value)
 		value = 0.0f;
 	}
 	bool created = false;
-	Map::value_type *node = find(key, created);
-	Entry &e = node->second;
+	Node &e = findForWrite(key, created);
 	if(!created && e.kind == Kind::Float && e.f == value && std::signbit(e.f) == std::signbit(value))
 		return;
 	e.kind = Kind::Float;
 	e.f = value;
 	e.s.clear();
-	markChanged(*node);
+	markChanged(e);
 }
 
 void SaveStore::setString(std::string_view key, std::string_view value)
 {
 	bool created = false;
-	Map::value_type *node = find(key, created);
-	Entry &e = node->second;
+	Node &e = findForWrite(key, created);
 	if(!created && e.kind == Kind::String && e.s == value)
 		return;
 	e.kind = Kind::String;
 	e.s.assign(value);
-	markChanged(*node);
+	markChanged(e);
 }
 
 std::int32_t SaveStore::addInt(std::string_view key, std::int32_t delta)
@@ -691,9 +739,9 @@ bool SaveStore::writeBatch(bool fullSync)
 	int rc = sqlite3_step(begin_);
 	sqlite3_reset(begin_);
 	if(rc == SQLITE_DONE) {
-		for(const Map::value_type *node : dirtyList_) {
-			const std::string &key = node->first;
-			const Entry &e = node->second;
+		for(const Node *node : dirtyList_) {
+			const std::string &key = node->key;
+			const Node &e = *node;
 			sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 			sqlite3_bind_int(upsert_, 2, static_cast<int>(e.kind));
 			if(e.kind == Kind::Int)
@@ -747,14 +795,14 @@ bool SaveStore::flush(bool fullSync)
 		failing_ = true;
 		return false;
 	}
-	for(Map::value_type *node : dirtyList_)
-		node->second.dirty = false;
+	for(Node *node : dirtyList_)
+		node->dirty = false;
 	dirtyList_.clear();
 	if(failing_) {
 		log::info("save store: " + file_.string() + " saved again");
 		failing_ = false;
 	}
-	if(db_ && backupDue_ && !values_.empty() && takeBackup())
+	if(db_ && backupDue_ && !nodes_.empty() && takeBackup())
 		backupDue_ = false;
 	return true;
 }

@@ -2,13 +2,12 @@
 // The game's one saved store: typed values by name, read and written in memory, written to disk in batches.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -34,7 +33,7 @@ class SaveStore {
 public:
 	// Opens (or creates) the save at `file`, recovering from damage without ever overwriting the damaged
 	// file. Returns nullptr only when the file cannot be used right now (already open in this process,
-	// locked, unreadable); the report's message then says why and the file is left as it was.
+	// locked by another program, unreadable, the folder not writable); the report's message then says so.
 	static std::unique_ptr<SaveStore> open(const std::filesystem::path &file, OpenReport &report);
 	// A store with no file behind it: flush succeeds and writes nothing.
 	static std::unique_ptr<SaveStore> inMemory();
@@ -53,7 +52,9 @@ public:
 	// Whether the key was ever written (keys are never deleted).
 	bool hasKey(std::string_view key) const;
 
+	// Each set makes the key that kind until it is written as another; rewriting the same value is no change.
 	void setInt(std::string_view key, std::int32_t value);
+	// NaN cannot be saved, so it is stored as 0 with a warning naming the key.
 	void setFloat(std::string_view key, float value);
 	void setString(std::string_view key, std::string_view value);
 	// Adds to the key's int value (saturating at the int32 limits), stores it as an int and returns it.
@@ -83,27 +84,34 @@ public:
 
 private:
 	enum class Kind : std::uint8_t { Int, Float, String };
-	// One stored value; only the field for its kind is meaningful.
-	struct Entry {
+	// One key and its value; only the value field for its kind is meaningful.
+	struct Node {
+		std::string key;       // the key exactly as written
 		Kind kind = Kind::Int; // what it was last written as
 		bool dirty = false;    // changed since the last successful flush
 		std::int32_t i = 0;    // the value when kind is Int
 		float f = 0.0f;        // the value when kind is Float
 		std::string s;         // the value when kind is String
 	};
-	struct KeyHash {
-		using is_transparent = void;
-		std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+	// One place in the open-addressing key table (faster than a chained map for every-frame gets).
+	struct Slot {
+		std::uint64_t hash = 0; // the key's hash, compared before the key itself
+		Node *node = nullptr;   // the key's node; null while the slot is free
 	};
-	using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
 	friend struct SaveStoreFiles;
 
 	SaveStore() = default;
+	// The node for `key`, or null when it was never written.
+	const Node *lookup(std::string_view key) const;
 	// The node for `key`, made as an int 0 when missing (`created` says so); counts the write.
-	Map::value_type *find(std::string_view key, bool &created);
+	Node &findForWrite(std::string_view key, bool &created);
+	// Adds a node whose key is not in the table yet.
+	Node &add(Node &&node);
+	// Puts a node into the first free slot of its probe run.
+	void place(Node *node, std::uint64_t hash);
 	// Queues a changed node for the next flush; a changed day also asks for a backup.
-	void markChanged(Map::value_type &node);
+	void markChanged(Node &node);
 	// Writes every queued node in one transaction; false (rolled back) on any error.
 	bool writeBatch(bool fullSync);
 	// Copies the save to <file>.bak through a scratch file, so a backup is always whole.
@@ -112,9 +120,9 @@ private:
 	// Closes the file (a checkpoint folds the journal in unless abandoning) and frees its open-file entry.
 	void closeDatabase(bool checkpoint);
 
-	Map values_; // every key ever written, with its value
-	std::vector<Map::value_type *>
-	    dirtyList_;                    // entries changed since the last successful flush (nodes are stable)
+	std::deque<Node> nodes_;  // every key ever written, in order of first write (a deque never moves them)
+	std::vector<Slot> slots_; // the key table: a power-of-two size, at most half full
+	std::vector<Node *> dirtyList_;    // nodes changed since the last successful flush
 	std::uint64_t writeCount_ = 0;     // set/add calls so far
 	std::filesystem::path file_;       // the save file; empty for an in-memory store
 	sqlite3 *db_ = nullptr;            // the open save; null in memory or once closed

@@ -121,6 +121,19 @@ TEST(SaveStoreValues, AddHelpersReadModifyWriteAndSaturate)
 	EXPECT_EQ(store->writeCount(), 11u);
 }
 
+TEST(SaveStoreValues, ManyKeysAllFoundAfterTheTableGrows)
+{
+	auto store = SaveStore::inMemory();
+	const int count = 5000;
+	for(int i = 0; i < count; ++i)
+		store->setInt("Plot " + std::to_string(i), i * 3);
+	for(int i = 0; i < count; ++i) {
+		ASSERT_EQ(store->getInt("Plot " + std::to_string(i)), i * 3) << i;
+		ASSERT_FALSE(store->hasKey("Plot " + std::to_string(i) + " "));
+	}
+	EXPECT_FALSE(store->hasKey("Plot " + std::to_string(count)));
+}
+
 TEST(SaveStoreValues, OnlyRealChangesAreDirty)
 {
 	auto store = SaveStore::inMemory();

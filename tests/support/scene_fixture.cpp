@@ -4,6 +4,8 @@
 #include "engine/ui/ui.h"
 #include "game/register_components.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,216 @@
+// Speed of the engine's frame: the tick pass, resuming routines, and loading the Map scene.
+
+#include "engine/data/content.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
+#include "engine/store/save_store.h"
+#include "game/register_components.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCrowd = 10000;         // components (or routines) in a crowded scene
+constexpr double kFrame = 1.0 / 60.0; // one frame, seconds
+
+// The cheapest component a tick can reach: it only counts its ticks.
+class BenchTicker final : public engine::Component {
+public:
+	std::uint64_t ticks = 0; // onTick calls so far
+	void onTick() override { ++ticks; }
+	static void describe(engine::Fields<BenchTicker> &) {}
+};
+
+// The cheapest routine there is: it waits one frame, forever.
+class BenchWaiter final : public engine::Component {
+public:
+	std::uint64_t resumes = 0; // times its routine woke up
+	void onBegin() override { routines().start("wait", waitForever()); }
+	static void describe(engine::Fields<BenchWaiter> &) {}
+
+private:
+	engine::Routine waitForever()
+	{
+		while(true) {
+			co_await engine::NextFrame{};
+			++resumes;
+		}
+	}
+};
+
+// Appends load errors to a message, one after another.
+void appendErrors(std::string &text, const std::vector<engine::LoadError> &errors)
+{
+	for(const engine::LoadError &e : errors) {
+		text += ' ';
+		text += e.toString();
+		text += ';';
+	}
+}
+
+// A headless engine on the build's content with a fresh in-memory store and the game's components.
+class BenchWorld {
+public:
+	BenchWorld() : content_(SUNFIELD_CONTENT_BUILD), store_(engine::SaveStore::inMemory())
+	{
+		game::registerComponents(registry_);
+		registry_.add<BenchTicker>("BenchTicker");
+		registry_.add<BenchWaiter>("BenchWaiter");
+		engine_ = std::make_unique<engine::Engine>(registry_, content_, *store_, 1);
+	}
+
+	engine::Engine &engine() { return *engine_; }
+	engine::Scene &scene() { return *engine_->scene(); }
+
+	// Reads the content folder; returns what went wrong, empty when it is usable.
+	std::string indexContent()
+	{
+		std::vector<engine::LoadError> errors;
+		if(content_.index(errors))
+			return {};
+		std::string text = "content ";
+		text += content_.root().string();
+		text += " has errors:";
+		appendErrors(text, errors);
+		return text;
+	}
+
+	// Installs a new scene of `count` root objects with one T each, and runs the two frames they need to
+	// begin (they join the scene at the end of the first, onBegin runs in the second).
+	template <class T>
+	std::vector<T *> crowd(int count)
+	{
+		engine_->installScene(std::make_unique<engine::Scene>(*engine_, "Bench", engine_->nextSceneSerial()));
+		std::vector<T *> out;
+		out.reserve(count);
+		for(int i = 0; i < count; ++i)
+			out.push_back(scene().create("Bench " + std::to_string(i))->template add<T>());
+		engine_->frame(kFrame);
+		engine_->frame(kFrame);
+		return out;
+	}
+
+private:
+	engine::ComponentRegistry registry_;       // the game's types and the two above
+	engine::Content content_;                  // the build's content folder
+	std::unique_ptr<engine::SaveStore> store_; // in memory, fresh per benchmark
+	std::unique_ptr<engine::Engine> engine_;   // made once the registry is complete
+};
+
+// Reports the time per item of work (a component ticked, a routine resumed) next to the time per pass.
+void perItem(benchmark::State &state, std::int64_t itemsPerIteration, const char *counter)
+{
+	state.SetItemsProcessed(state.iterations() * itemsPerIteration);
+	state.counters[counter] =
+	    benchmark::Counter(static_cast<double>(itemsPerIteration),
+	                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <class T>
+std::uint64_t total(const std::vector<T *> &components, std::uint64_t T::*count)
+{
+	std::uint64_t sum = 0;
+	for(const T *c : components)
+		sum += c->*count;
+	return sum;
+}
+
+// One tick pass over 10 000 live components. Target: at most 10 ns per component.
+void BM_TickPass(benchmark::State &state)
+{
+	BenchWorld world;
+	std::vector<BenchTicker *> tickers = world.crowd<BenchTicker>(kCrowd);
+	const std::uint64_t before = total(tickers, &BenchTicker::ticks);
+	for(auto _ : state)
+		world.scene().tickPass();
+	if(total(tickers, &BenchTicker::ticks) - before !=
+	   state.iterations() * static_cast<std::uint64_t>(kCrowd))
+		state.SkipWithError("some components were not ticked");
+	perItem(state, kCrowd, "per_component");
+}
+BENCHMARK(BM_TickPass);
+
+// A whole frame over the same 10 000 components: physics, tick and late-tick passes, routines, flush.
+void BM_FrameOfTickers(benchmark::State &state)
+{
+	BenchWorld world;
+	std::vector<BenchTicker *> tickers = world.crowd<BenchTicker>(kCrowd);
+	const std::uint64_t before = total(tickers, &BenchTicker::ticks);
+	for(auto _ : state)
+		world.engine().frame(kFrame);
+	if(total(tickers, &BenchTicker::ticks) - before !=
+	   state.iterations() * static_cast<std::uint64_t>(kCrowd))
+		state.SkipWithError("some components were not ticked");
+	perItem(state, kCrowd, "per_component");
+}
+BENCHMARK(BM_FrameOfTickers);
+
+// The routine pass of one frame with 10 000 routines waiting for the next frame.
+void BM_RoutineResume(benchmark::State &state)
+{
+	BenchWorld world;
+	std::vector<BenchWaiter *> waiters = world.crowd<BenchWaiter>(kCrowd);
+	engine::Scene &scene = world.scene();
+	if(scene.routines().size() != static_cast<std::size_t>(kCrowd)) {
+		state.SkipWithError("the routines did not start");
+		return;
+	}
+	const std::uint64_t before = total(waiters, &BenchWaiter::resumes);
+	std::uint64_t frame = scene.clock().frame;
+	double now = scene.clock().unscaled;
+	for(auto _ : state) {
+		now += kFrame;
+		scene.advanceClock(kFrame, now, ++frame);
+		scene.routinePass();
+	}
+	if(total(waiters, &BenchWaiter::resumes) - before !=
+	   state.iterations() * static_cast<std::uint64_t>(kCrowd))
+		state.SkipWithError("some routines were not resumed");
+	perItem(state, kCrowd, "per_routine");
+}
+BENCHMARK(BM_RoutineResume);
+
+// Building the Map scene from the build's content (the previous copy is torn down by each load).
+void BM_LoadMapScene(benchmark::State &state)
+{
+	BenchWorld world;
+	if(std::string error = world.indexContent(); !error.empty()) {
+		state.SkipWithError(error.c_str());
+		return;
+	}
+	std::vector<engine::LoadError> errors;
+	if(!world.engine().loadSceneNow("Map", &errors)) {
+		std::string text = "the Map scene does not load from " SUNFIELD_CONTENT_BUILD " (";
+		text += std::to_string(errors.size());
+		text += " errors, the first:";
+		errors.resize(std::min<std::size_t>(errors.size(), 1));
+		appendErrors(text, errors);
+		text += ')';
+		state.SkipWithError(text.c_str());
+		return;
+	}
+	std::size_t objects = 0, components = 0;
+	world.scene().forEachObject([&](engine::GameObject &o) {
+		++objects;
+		components += o.components().size();
+		return true;
+	});
+	state.counters["objects"] = static_cast<double>(objects);
+	state.counters["components"] = static_cast<double>(components);
+	for(auto _ : state)
+		if(!world.engine().loadSceneNow("Map")) {
+			state.SkipWithError("the Map scene stopped loading");
+			break;
+		}
+}
+BENCHMARK(BM_LoadMapScene)->Unit(benchmark::kMillisecond);
+
+} // namespace

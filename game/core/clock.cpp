@@ -1,0 +1,141 @@
+#include "game/core/clock.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/store/save_store.h"
+
+namespace game {
+
+std::string twoDigits(int value)
+{
+	return value >= 0 && value <= 9 ? "0" + std::to_string(value) : std::to_string(value);
+}
+
+void Clock::describe(engine::Fields<Clock> &fields)
+{
+	fields.add("ClockText", &Clock::ClockText);
+	fields.add("LightCam", &Clock::LightCam);
+	fields.add("Roz", &Clock::Roz);
+	fields.add("Shab", &Clock::Shab);
+	fields.add("Map", &Clock::Map);
+	fields.add("Mine", &Clock::Mine);
+	fields.add("Loading", &Clock::Loading);
+	fields.add("BarfiLand", &Clock::BarfiLand);
+	fields.add("IceFarmCode", &Clock::IceFarmCode);
+	fields.state("hours", &Clock::hours);
+	fields.state("mins", &Clock::mins);
+	fields.state("HoursString", &Clock::HoursString);
+	fields.state("MinsString", &Clock::MinsString);
+	fields.state("timesh", &Clock::timesh);
+	fields.state("loadshode", &Clock::loadshode);
+	fields.state("SceneName", &Clock::SceneName);
+}
+
+void Clock::onBegin()
+{
+	SceneName = std::string(engine().sceneName());
+	mins = store().getInt("Mins");
+	if(store().getInt("avalinSaat") == 1) {
+		hours = store().getInt("Hours");
+		// A scene entered at night or dusk shows that light at once instead of playing the change.
+		if(!Mine) {
+			if(hours <= 5 || hours >= 20) {
+				setTrigger("ShabSabet");
+				if(Map)
+					showNightGroups(true);
+			} else if(hours == 18 || hours == 19) {
+				setTrigger("QrobSabet");
+			}
+		}
+	} else {
+		hours = 6;
+	}
+	// The two strings are only formatted by the first minute step, so this shows ":" until then.
+	showTime();
+}
+
+void Clock::onTick()
+{
+	// Each light check holds for every frame of its minute, so its trigger is set repeatedly.
+	if(!Mine) {
+		if(hours == 18 && mins == 0)
+			setTrigger("Qrob");
+		if(hours == 20 && mins == 0) {
+			setTrigger("Shab");
+			if(Map)
+				showNightGroups(true);
+		}
+		if(hours == 5 && mins == 59) {
+			setTrigger("Rooz");
+			if(Map)
+				showNightGroups(false);
+		}
+	}
+
+	// The remainder below zero is dropped, so a minute lasts 0.6 s plus up to one frame.
+	if(timesh <= 0) {
+		minuteStep();
+		timesh = kGameMinuteSeconds;
+	} else {
+		timesh -= time().dt;
+	}
+
+	if(hours == 5 && mins == 59 && !loadshode) {
+		loadshode = true;
+		store().addInt("Day", 1);
+		if(SceneName == "Map") {
+			// The map is rebuilt at 06:00 so every day-based object reads the new day as it starts.
+			store().setInt("Hours", 6);
+			store().setInt("Mins", 0);
+			if(engine::GameObject *loading = Loading.get())
+				loading->setActive(true);
+			routines().start("LevelCo", LevelCo());
+		} else if(BarfiLand) {
+			if(engine::GameObject *farm = IceFarmCode.get())
+				engine::callOperation(*farm, "CheckDay");
+		}
+	}
+	if(hours == 6 && mins == 1)
+		loadshode = false;
+}
+
+void Clock::minuteStep()
+{
+	mins = (mins + 1) % 60;
+	if(mins == 0)
+		hours = (hours + 1) % 24;
+	MinsString = twoDigits(mins);
+	HoursString = twoDigits(hours);
+	store().setInt("Hours", hours);
+	store().setInt("Mins", mins);
+	store().setInt("avalinSaat", 1);
+	showTime();
+}
+
+void Clock::showTime()
+{
+	if(engine::Label *label = ClockText.get())
+		label->text = HoursString + ":" + MinsString;
+}
+
+void Clock::setTrigger(const char *trigger)
+{
+	if(engine::Animator *animator = LightCam.get())
+		animator->setTrigger(trigger);
+}
+
+void Clock::showNightGroups(bool night)
+{
+	if(engine::GameObject *day = Roz.get())
+		day->setActive(!night);
+	if(engine::GameObject *nightGroup = Shab.get())
+		nightGroup->setActive(night);
+}
+
+engine::Routine Clock::LevelCo()
+{
+	co_await engine::WaitSeconds{0.5};
+	engine().loadSceneAsync("Map");
+}
+
+} // namespace game

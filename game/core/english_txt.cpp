@@ -1,0 +1,26 @@
+#include "game/core/english_txt.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "engine/store/save_store.h"
+#include "engine/ui/ui.h"
+
+namespace game {
+
+void EnglishTxt::describe(engine::Fields<EnglishTxt> &fields)
+{
+	fields.add("matn", &EnglishTxt::matn);
+}
+
+void EnglishTxt::onBegin()
+{
+	if(store().getString("Zabane Bazi") != "English")
+		return;
+	if(engine::Label *label = get<engine::Label>())
+		label->text = matn;
+	else
+		engine::log::warn("EnglishTxt on " + object().path() + ": no Label on this object to write \"" +
+		                  matn + "\" to");
+}
+
+} // namespace game

@@ -1,0 +1,36 @@
+#include "game/core/if_english.h"
+
+#include "engine/scene/object.h"
+#include "engine/store/save_store.h"
+
+namespace game {
+
+void IfEnglish::describe(engine::Fields<IfEnglish> &fields)
+{
+	fields.add("englisi", &IfEnglish::englisi);
+	fields.add("farsi", &IfEnglish::farsi);
+	fields.action("Check", &IfEnglish::Check);
+}
+
+void IfEnglish::onBegin()
+{
+	Check();
+}
+
+void IfEnglish::Check()
+{
+	const std::string &language = store().getString("Zabane Bazi");
+	bool english;
+	if(language == "English")
+		english = true;
+	else if(language == "Farsi")
+		english = false;
+	else
+		return;
+	if(engine::GameObject *o = englisi.get())
+		o->setActive(english);
+	if(engine::GameObject *o = farsi.get())
+		o->setActive(!english);
+}
+
+} // namespace game

@@ -1,0 +1,56 @@
+#include "game/core/mini_gam_clock.h"
+
+#include "engine/store/save_store.h"
+#include "game/core/clock.h"
+
+namespace game {
+
+void MiniGamClock::describe(engine::Fields<MiniGamClock> &fields)
+{
+	fields.state("hours", &MiniGamClock::hours);
+	fields.state("mins", &MiniGamClock::mins);
+	fields.state("HoursString", &MiniGamClock::HoursString);
+	fields.state("MinsString", &MiniGamClock::MinsString);
+	fields.state("timesh", &MiniGamClock::timesh);
+	fields.state("loadshode", &MiniGamClock::loadshode);
+}
+
+void MiniGamClock::onBegin()
+{
+	mins = store().getInt("Mins");
+	hours = store().getInt("avalinSaat") == 1 ? store().getInt("Hours") : 6;
+}
+
+void MiniGamClock::onTick()
+{
+	// The same minute as the map's clock: 0.6 s, the remainder below zero dropped.
+	if(timesh <= 0) {
+		minuteStep();
+		timesh = kGameMinuteSeconds;
+	} else {
+		timesh -= time().dt;
+	}
+	if(hours == 5 && mins == 59 && !loadshode) {
+		loadshode = true;
+		store().addInt("Day", 1);
+	}
+}
+
+void MiniGamClock::minuteStep()
+{
+	if(mins == 59) {
+		mins = 0;
+		hours += 1;
+		if(hours == 24)
+			hours = 0;
+	} else {
+		mins += 1;
+	}
+	MinsString = twoDigits(mins);
+	HoursString = twoDigits(hours);
+	store().setInt("Hours", hours);
+	store().setInt("Mins", mins);
+	store().setInt("avalinSaat", 1);
+}
+
+} // namespace game

@@ -1,0 +1,111 @@
+#include "game/core/save_position.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/object.h"
+#include "engine/store/save_store.h"
+
+namespace game {
+
+namespace {
+
+// Depth of the camera in front of the scene.
+constexpr float kCameraDepth = -10;
+// Game seconds of slack when comparing with nextTime, which is kept as a float.
+constexpr double kTimeSlack = 1e-4;
+
+// Moves an object to a saved x, y, keeping its depth.
+void moveTo(engine::GameObject &o, const engine::SaveStore &store, std::string_view xKey,
+            std::string_view yKey)
+{
+	o.setWorldPosition(engine::Vec2{store.getFloat(xKey), store.getFloat(yKey)});
+}
+
+// Saves an object's x, y under two keys.
+void keep(const engine::GameObject &o, engine::SaveStore &store, std::string_view xKey, std::string_view yKey)
+{
+	const engine::Vec3 p = o.worldPosition();
+	store.setFloat(xKey, p.x);
+	store.setFloat(yKey, p.y);
+}
+
+} // namespace
+
+void SavePosition::describe(engine::Fields<SavePosition> &fields)
+{
+	fields.add("Player", &SavePosition::Player);
+	fields.add("Horse", &SavePosition::Horse);
+	fields.add("feed", &SavePosition::feed);
+	fields.add("Hapo", &SavePosition::Hapo);
+	fields.add("KhoneHapo", &SavePosition::KhoneHapo);
+	fields.add("posX", &SavePosition::posX);
+	fields.add("posY", &SavePosition::posY);
+	fields.add("Asb", &SavePosition::Asb);
+	fields.add("LoadNakon", &SavePosition::LoadNakon);
+	fields.add("Barfi", &SavePosition::Barfi);
+	fields.add("interval", &SavePosition::interval).atLeast(0);
+	fields.state("SceneName", &SavePosition::SceneName);
+	fields.state("nextTime", &SavePosition::nextTime);
+}
+
+void SavePosition::onBegin()
+{
+	engine::SaveStore &s = store();
+	SceneName = std::string(engine().sceneName());
+	s.setString("LevelName", SceneName);
+
+	if(!LoadNakon) {
+		if(engine::GameObject *player = Player.get())
+			moveTo(*player, s, posX, posY);
+		object().setWorldPosition(engine::Vec3{s.getFloat(posX), s.getFloat(posY), kCameraDepth});
+	}
+	if(s.getInt("Horse") == 1 && Asb) {
+		if(engine::GameObject *trough = feed.get())
+			trough->setActive(true);
+		if(engine::GameObject *horse = Horse.get()) {
+			horse->setActive(true);
+			moveTo(*horse, s, "AsbX", "AsbY");
+		}
+	}
+	if(s.getInt("Hapo") == 1 && Asb) {
+		if(engine::GameObject *house = KhoneHapo.get())
+			house->setActive(true);
+		if(engine::GameObject *dog = Hapo.get()) {
+			dog->setActive(true);
+			moveTo(*dog, s, "HapoX", "HapoY");
+		}
+	}
+	if(s.getInt("Sortme") == 1 && Barfi) {
+		if(engine::GameObject *ride = Horse.get()) {
+			ride->setActive(true);
+			moveTo(*ride, s, "SortX", "SortY");
+		}
+	}
+	nextTime = static_cast<float>(time().gameTime); // the first save happens this frame
+}
+
+void SavePosition::onTick()
+{
+	if(LoadNakon || time().gameTime + kTimeSlack < nextTime)
+		return;
+	save();
+	nextTime += interval;
+}
+
+void SavePosition::save()
+{
+	engine::SaveStore &s = store();
+	if(engine::GameObject *player = Player.get())
+		keep(*player, s, posX, posY);
+	engine::GameObject *horse = Horse.get();
+	const bool horseShown = horse && horse->activeInHierarchy();
+	if(Asb) {
+		if(horseShown)
+			keep(*horse, s, "AsbX", "AsbY");
+		if(engine::GameObject *dog = Hapo.get(); dog && dog->activeInHierarchy())
+			keep(*dog, s, "HapoX", "HapoY");
+	}
+	if(Barfi && horseShown)
+		keep(*horse, s, "SortX", "SortY");
+}
+
+} // namespace game

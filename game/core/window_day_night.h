@@ -1,0 +1,36 @@
+#pragma once
+// windowDayNight: windows and lamps that show their day or night look by the scene clock's hour.
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
+
+#include <vector>
+
+namespace game {
+
+class Clock;
+
+// Switches a set of day and night window objects every frame, or tints lamps orange at dusk indoors.
+class windowDayNight final : public engine::Component {
+public:
+	std::vector<engine::ObjectRef> WindowDay;      // objects shown by day (06:00-17:59, and dusk outdoors)
+	std::vector<engine::ObjectRef> WindowNight;    // objects shown by night (20:00-05:59)
+	std::vector<engine::Ref<engine::Sprite>> noor; // light sprites tinted at dusk indoors
+	engine::Color Ornge;                           // tint of the noor sprites at dusk
+	bool inside = false;                           // these windows are inside a building
+
+	void onBegin() override;
+	void onTick() override;
+
+	static void describe(engine::Fields<windowDayNight> &fields);
+
+private:
+	void showNight(bool night);
+
+	engine::Ref<Clock> clock_; // the scene's clock, found at start; empty when the scene has none
+};
+
+} // namespace game

@@ -1,0 +1,143 @@
+// The scenario runner's contract: results, exit codes, targets and launches, on the real content.
+#include "app/lib/game.h"
+#include "app/lib/scenario.h"
+#include "engine/data/content.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/notice.h"
+#include "game/register_components.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+	ScenarioRunnerTest()
+	{
+		char pattern[] = "/tmp/sunfield-runner-XXXXXX";
+		dir_ = ::mkdtemp(pattern);
+	}
+	~ScenarioRunnerTest() override
+	{
+		std::error_code ec;
+		fs::remove_all(dir_, ec);
+	}
+
+	// Runs a script; returns the exit code and leaves the output in out_.
+	int run(const std::string &script, const fs::path &save = {})
+	{
+		const fs::path file = dir_ / "test.scn";
+		std::ofstream(file) << script;
+		app::ScenarioOptions options;
+		options.script = file;
+		options.save = save;
+		options.content = SUNFIELD_TEST_CONTENT;
+		std::ostringstream out;
+		const int rc = app::runScenario(options, out);
+		out_ = out.str();
+		return rc;
+	}
+	std::string lastLine() const
+	{
+		std::string s = out_;
+		while(!s.empty() && s.back() == '\n')
+			s.pop_back();
+		return s.substr(s.rfind('\n') == std::string::npos ? 0 : s.rfind('\n') + 1);
+	}
+
+	fs::path dir_;
+	std::string out_;
+};
+
+TEST_F(ScenarioRunnerTest, CountsChecksAndReportsFailuresWithTheirLine)
+{
+	EXPECT_EQ(
+	    run("set int Coin 5   # money\nexpect int Coin 5\nexpect int Coin 6\nexpect string LevelName \"\"\n"),
+	    1);
+	EXPECT_NE(out_.find("test.scn:3: expected \"Coin\" = 6, got 5"), std::string::npos) << out_;
+	EXPECT_EQ(lastLine(), "2 passed, 1 failed");
+	EXPECT_EQ(run("# nothing but a comment\n\nexpect int Day 0\n"), 0);
+	EXPECT_EQ(lastLine(), "1 passed, 0 failed");
+}
+
+TEST_F(ScenarioRunnerTest, MalformedLinesStopTheRunWithExitCodeTwo)
+{
+	const std::vector<std::string> bad = {
+	    "frobnicate\n", "frames many\n",           "expect int\n",
+	    "tap\n",        "set int Coin \"five\"\n", "expect field Clock hours [1, 2\n",
+	    "wait -1\n",    "expect active X maybe\n"};
+	for(const std::string &line : bad) {
+		EXPECT_EQ(run("expect int Day 0\n" + line + "expect int Day 0\n"), 2) << line;
+		EXPECT_NE(out_.find("test.scn:2: "), std::string::npos) << line << out_;
+	}
+}
+
+TEST_F(ScenarioRunnerTest, UnresolvedTargetsAndUnknownOperationsAreFailedChecks)
+{
+	EXPECT_EQ(
+	    run("start\ntap Canvas/Nothing\ncall Canvas/Play LoadScene.Fly\nexpect exists Canvas/Nothing false\n"
+	        "expect field LoadScene[load=true] lvlName \"Character\"\n"),
+	    1);
+	EXPECT_NE(out_.find("test.scn:2: no object \"Canvas/Nothing\""), std::string::npos) << out_;
+	EXPECT_NE(out_.find("test.scn:3: "), std::string::npos) << out_;
+	EXPECT_EQ(lastLine(), "2 passed, 2 failed");
+}
+
+TEST_F(ScenarioRunnerTest, TapFailsWhenThePressWouldGoElsewhere)
+{
+	EXPECT_EQ(
+	    run("start\nset field Canvas/Play Button.interactable false\ntap Canvas/Play\nexpect scene Menu\n"),
+	    1);
+	EXPECT_NE(out_.find("not interactable"), std::string::npos) << out_;
+}
+
+TEST_F(ScenarioRunnerTest, KillLosesOnlyWhatWasNotWritten)
+{
+	const fs::path save = dir_ / "save.db";
+	EXPECT_EQ(
+	    run("start\nset int Coin 3\npause\nset int xp 4\nkill\nstart\nexpect int Coin 3\nexpect int xp 0\n",
+	        save),
+	    0)
+	    << out_;
+	// The same save in a later run: everything the orderly quit wrote is there.
+	EXPECT_EQ(run("expect int Coin 3\nset int roh 2\nquit\nstart\nexpect int roh 2\n", save), 0) << out_;
+}
+
+TEST(DamagedSave, ThePlayerIsToldOnTheStartMenu)
+{
+	char pattern[] = "/tmp/sunfield-damaged-XXXXXX";
+	const fs::path dir = ::mkdtemp(pattern);
+	const fs::path save = dir / "save.db";
+	std::ofstream(save, std::ios::binary) << std::string(4096, '\x5a');
+	engine::Content content(SUNFIELD_TEST_CONTENT);
+	std::vector<engine::LoadError> errors;
+	ASSERT_TRUE(content.index(errors));
+	engine::ComponentRegistry registry;
+	game::registerComponents(registry);
+	{
+		app::Game game(content, registry, save, 1);
+		ASSERT_TRUE(game.ok());
+		game.start();
+		for(int i = 0; i < 3; ++i)
+			game.frame(1.0 / 60);
+		auto *notice = game.engine().scene()->findComponent<engine::NoticeLabel>();
+		ASSERT_NE(notice, nullptr);
+		EXPECT_EQ(notice->shown, *content.text("fa", "save_new_game"));
+	}
+	// The damaged bytes were moved aside, not overwritten.
+	bool setAside = false;
+	for(const auto &entry : fs::directory_iterator(dir))
+		if(entry.path() != save && entry.file_size() == 4096)
+			setAside = true;
+	EXPECT_TRUE(setAside);
+	fs::remove_all(dir);
+}
+
+} // namespace
