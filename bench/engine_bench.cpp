@@ -83,8 +83,8 @@ public:
 		return text;
 	}
 
-	// Installs a new scene of `count` root objects with one T each, and runs the two frames they need to
-	// begin (they join the scene at the end of the first, onBegin runs in the second).
+	// Installs a new scene of `count` root objects with one T each, and runs two frames so every one has
+	// joined the scene and begun.
 	template <class T>
 	std::vector<T *> crowd(int count)
 	{

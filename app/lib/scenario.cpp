@@ -350,8 +350,9 @@ Target Runner::resolve(const std::string &target, bool includeInactive)
 	GameObject *picked = nullptr;
 	if(!rest.empty() && rest[0] == '#') {
 		std::size_t end = rest.find_first_of("[.", 1);
+		const std::string digits = rest.substr(1, end == std::string::npos ? std::string::npos : end - 1);
 		const int k =
-		    std::atoi(rest.substr(1, end == std::string::npos ? std::string::npos : end - 1).c_str());
+		    digits.find_first_not_of("0123456789") == std::string::npos ? std::atoi(digits.c_str()) : 0;
 		if(k < 1)
 			throw Malformed{"\"" + target + "\": K in TYPE#K counts from 1"};
 		if(k <= static_cast<int>(candidates.size()))
@@ -822,9 +823,9 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		if(!ensureGame())
 			return;
 		if(tok[1].text == "down")
-			engine()->keyDown(tok[2].text);
+			engine()->input.keyDown(tok[2].text);
 		else
-			engine()->keyUp(tok[2].text);
+			engine()->input.keyUp(tok[2].text);
 	} else if(cmd == "call") {
 		need(3, "call TARGET OPERATION [ARG...]");
 		std::vector<Value> args;
@@ -838,6 +839,11 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		const engine::ComponentType *type = t.type;
 		if(std::size_t dot = opName.find('.'); dot != std::string::npos) {
 			type = registry_.find(opName.substr(0, dot));
+			if(!type) {
+				fail("call: no component type \"" + opName.substr(0, dot) + "\"" +
+				     engine::didYouMean(opName.substr(0, dot), registry_.names()));
+				return;
+			}
 			opName = opName.substr(dot + 1);
 		}
 		engine::Component *component = nullptr;

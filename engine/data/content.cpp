@@ -39,23 +39,29 @@ bool parseFile(const fs::path &path, const std::string &rel, Json &out, std::vec
 	return true;
 }
 
-// Files below dir with a .json ending, sorted so every run sees the same order.
-std::vector<fs::path> jsonFiles(const fs::path &dir)
+// Files below dir with that ending, sorted so every run sees the same order.
+std::vector<fs::path> filesEndingIn(const fs::path &dir, const char *extension)
 {
 	std::vector<fs::path> files;
 	std::error_code ec;
 	if(!fs::is_directory(dir, ec))
 		return files;
 	for(const auto &entry : fs::recursive_directory_iterator(dir, ec))
-		if(entry.is_regular_file() && entry.path().extension() == ".json")
+		if(entry.is_regular_file() && entry.path().extension() == extension)
 			files.push_back(entry.path());
 	std::sort(files.begin(), files.end());
 	return files;
 }
 
+std::vector<fs::path> jsonFiles(const fs::path &dir)
+{
+	return filesEndingIn(dir, ".json");
+}
+
 } // namespace
 
-Content::Content(fs::path root) : root_(std::move(root)) {}
+Content::Content(fs::path root) : root_(std::move(root))
+{}
 Content::~Content() = default;
 
 bool Content::index(std::vector<LoadError> &errors)
@@ -86,8 +92,9 @@ bool Content::index(std::vector<LoadError> &errors)
 		asset->name = asset->doc["name"].get<std::string>();
 		const std::string key = lower(asset->name);
 		if(scenes_.count(key)) {
-			errors.push_back({rel, "/name", "",
-				"scene name \"" + asset->name + "\" is used by " + scenes_[key]->file + " too"});
+			errors.push_back(
+			    {rel, "/name", "",
+			     "scene name \"" + asset->name + "\" is used by " + scenes_[key]->file + " too"});
 			continue;
 		}
 		scenes_[key] = std::move(asset);
@@ -110,6 +117,8 @@ bool Content::index(std::vector<LoadError> &errors)
 		if(parseFile(p, rel, asset->doc, errors))
 			anims_[name] = std::move(asset);
 	}
+	for(const fs::path &p : filesEndingIn(root_ / "audio", ".wav"))
+		sounds_[fs::relative(p, root_ / "audio").replace_extension().generic_string()] = p;
 	for(const char *language : {"en", "fa"}) {
 		const fs::path p = root_ / "strings" / (std::string(language) + ".json");
 		if(!fs::exists(p))
@@ -173,6 +182,20 @@ std::vector<std::string> Content::animNames() const
 	std::vector<std::string> out;
 	for(const auto &[key, asset] : anims_)
 		out.push_back(key);
+	return out;
+}
+
+const fs::path *Content::findSound(std::string_view name) const
+{
+	auto it = sounds_.find(name);
+	return it == sounds_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Content::soundNames() const
+{
+	std::vector<std::string> out;
+	for(const auto &[name, path] : sounds_)
+		out.push_back(name);
 	return out;
 }
 

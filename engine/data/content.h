@@ -1,5 +1,5 @@
 #pragma once
-// Content: the folder of scenes, templates, animations and texts the game runs on.
+// Content: the folder of scenes, templates, animations, sounds and texts the game runs on.
 
 #include "engine/data/load_error.h"
 
@@ -33,6 +33,9 @@ public:
 	std::vector<std::string> sceneNames() const;
 	std::vector<std::string> templateNames() const;
 	std::vector<std::string> animNames() const;
+	// A sound's file (content/audio/NAME.wav) by name, or nullptr.
+	const std::filesystem::path *findSound(std::string_view name) const;
+	std::vector<std::string> soundNames() const;
 	// A text by language ("en" or "fa") and id, or nullptr.
 	const std::string *text(std::string_view language, std::string_view id) const;
 	std::vector<std::string> textIds(std::string_view language) const;
@@ -47,13 +50,15 @@ public:
 	void addScene(std::string_view json, std::vector<LoadError> &errors, std::string file = "inline.json");
 
 private:
-	std::filesystem::path root_;                                  // the content folder
-	std::map<std::string, std::unique_ptr<SceneAsset>> scenes_;   // by lower-case name
-	std::map<std::string, std::unique_ptr<TemplateAsset>> templates_; // by name
-	std::map<std::string, std::unique_ptr<JsonAsset>> anims_;     // by name
-	std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> texts_; // language -> id -> text
-	std::string startScene_ = "Menu";                             // from game.json
-	std::string demoScenario_;                                    // from game.json
+	std::filesystem::path root_;                                       // the content folder
+	std::map<std::string, std::unique_ptr<SceneAsset>> scenes_;        // by lower-case name
+	std::map<std::string, std::unique_ptr<TemplateAsset>> templates_;  // by name
+	std::map<std::string, std::unique_ptr<JsonAsset>> anims_;          // by name
+	std::map<std::string, std::filesystem::path, std::less<>> sounds_; // WAV file by sound name
+	std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>
+	    texts_;                       // language -> id -> text
+	std::string startScene_ = "Menu"; // from game.json
+	std::string demoScenario_;        // from game.json
 };
 
 } // namespace engine

@@ -15,23 +15,24 @@ std::string LoadError::toString() const
 
 namespace {
 
+// Edits between two names, letter case ignored; swapping two neighbouring letters is one edit.
 std::size_t distance(std::string_view a, std::string_view b)
 {
-	std::vector<std::size_t> row(b.size() + 1);
+	auto same = [](char x, char y) {
+		return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+	};
+	std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+	for(std::size_t i = 0; i <= a.size(); ++i)
+		d[i][0] = i;
 	for(std::size_t j = 0; j <= b.size(); ++j)
-		row[j] = j;
-	for(std::size_t i = 1; i <= a.size(); ++i) {
-		std::size_t diag = row[0];
-		row[0] = i;
+		d[0][j] = j;
+	for(std::size_t i = 1; i <= a.size(); ++i)
 		for(std::size_t j = 1; j <= b.size(); ++j) {
-			const std::size_t up = row[j];
-			const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-				std::tolower(static_cast<unsigned char>(b[j - 1]));
-			row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
-			diag = up;
+			d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+			if(i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+				d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
 		}
-	}
-	return row[b.size()];
+	return d[a.size()][b.size()];
 }
 
 } // namespace

@@ -52,12 +52,24 @@ public:
 	GameObject *build(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
 		GameObject *base, bool templateRoot, int depth);
 	void setFields();
-	void checkSiblings(const GameObject &parentOrNull, const std::vector<GameObject *> &children, const std::string &file);
+	// Reports each object whose name an earlier one in the list has; `what` names the list in messages.
+	void checkSiblings(const std::vector<GameObject *> &siblings, const std::string &what);
+
+	// Where an object was written: its file and JSON pointer (for a template copy, where it was placed).
+	struct Where {
+		std::string file;    // content file
+		std::string pointer; // JSON pointer of the object in it
+	};
+	const Where &where(const GameObject &o) { return where_[&o]; }
 
 private:
 	void error(const std::string &file, const std::string &ptr, const GameObject *o, std::string message)
 	{
-		errors_.push_back({file, ptr, o ? o->path() : std::string(), std::move(message)});
+		error(file, ptr, o ? o->path() : std::string(), std::move(message));
+	}
+	void error(const std::string &file, const std::string &ptr, std::string objectPath, std::string message)
+	{
+		errors_.push_back({file, ptr, std::move(objectPath), std::move(message)});
 	}
 	void applyObjectKeys(GameObject &o, const Json &j, const std::string &file, const std::string &ptr);
 	void addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr, GameObject *base,
@@ -70,6 +82,7 @@ private:
 	std::vector<LoadError> &errors_;
 	std::vector<Pending> pending_;
 	std::map<Component *, std::set<std::string>> given_;
+	std::map<const GameObject *, Where> where_; // every object built, for located messages
 };
 
 Value Builder::toValue(const Json &j, const std::string &file, const std::string &ptr, const GameObject *o)
@@ -201,25 +214,30 @@ GameObject *Builder::build(const Json &j, const std::string &file, const std::st
 	}
 	GameObject *o = nullptr;
 	if(j.contains("template")) {
+		// A copy that cannot be made is named by the path it would have had.
+		const std::string given = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+		auto wouldBe = [&](const std::string &name) { return (parent ? parent->path() + "/" : "") + name; };
 		const Json &t = j["template"];
 		if(!t.is_string()) {
-			error(file, ptr + "/template", parent, "\"template\" must be a template name");
+			error(file, ptr + "/template", wouldBe(given), "\"template\" must be a template name");
 			return nullptr;
 		}
 		const std::string name = t.get<std::string>();
 		const TemplateAsset *asset = content_.findTemplate(name);
 		if(!asset) {
-			error(file, ptr + "/template", parent,
+			error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
 				"no template \"" + name + "\"" + didYouMean(name, content_.templateNames()));
 			return nullptr;
 		}
 		if(depth >= kMaxTemplateDepth) {
-			error(file, ptr + "/template", parent, "templates nest too deep (a template includes itself?)");
+			error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
+				"templates nest too deep (a template includes itself?)");
 			return nullptr;
 		}
 		o = build(asset->doc, asset->file, "", parent, nullptr, true, depth + 1);
 		if(!o)
 			return nullptr;
+		where_[o] = {file, ptr};
 		if(j.contains("name")) {
 			if(j["name"].is_string())
 				o->name = j["name"].get<std::string>();
@@ -234,6 +252,7 @@ GameObject *Builder::build(const Json &j, const std::string &file, const std::st
 			return nullptr;
 		}
 		o = scene_.create(j["name"].get<std::string>(), parent, false);
+		where_[o] = {file, ptr};
 		if(templateRoot)
 			base = o;
 		applyObjectKeys(*o, j, file, ptr);
@@ -246,18 +265,21 @@ GameObject *Builder::build(const Json &j, const std::string &file, const std::st
 		} else {
 			for(std::size_t i = 0; i < children.size(); ++i)
 				build(children[i], file, ptr + "/children/" + std::to_string(i), o, base, false, depth);
-			checkSiblings(*o, o->children(), file);
+			checkSiblings(o->children(), "children");
 		}
 	}
 	return o;
 }
 
-void Builder::checkSiblings(const GameObject &parent, const std::vector<GameObject *> &children, const std::string &file)
+void Builder::checkSiblings(const std::vector<GameObject *> &siblings, const std::string &what)
 {
 	std::set<std::string> seen;
-	for(const GameObject *c : children)
-		if(!seen.insert(c->name).second)
-			error(file, "", &parent, "two children are named \"" + c->name + "\" (names must be unique among siblings)");
+	for(const GameObject *c : siblings)
+		if(!seen.insert(c->name).second) {
+			const Where &w = where(*c);
+			error(w.file, w.pointer, c,
+				"two " + what + " are named \"" + c->name + "\" (names must be unique among siblings)");
+		}
 }
 
 void Builder::setFields()
@@ -338,11 +360,7 @@ std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::
 		} else {
 			for(std::size_t i = 0; i < objects.size(); ++i)
 				b.build(objects[i], asset.file, "/objects/" + std::to_string(i), nullptr, nullptr, false, 0);
-			std::set<std::string> seen;
-			for(const GameObject *r : scene->roots())
-				if(!seen.insert(r->name).second)
-					errors.push_back({asset.file, "/objects", r->name,
-						"two root objects are named \"" + r->name + "\" (names must be unique among siblings)"});
+			b.checkSiblings(scene->roots(), "root objects");
 		}
 	}
 	b.setFields();
@@ -353,7 +371,7 @@ std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::
 			if(c->type().namesSavedKeys) {
 				auto [it, fresh] = keyed.emplace(o.name, o.path());
 				if(!fresh)
-					errors.push_back({asset.file, "", o.path(),
+					errors.push_back({b.where(o).file, b.where(o).pointer, o.path(),
 						"\"" + o.name + "\" forms saved keys (" + c->type().name + ") and is also the name of \"" +
 							it->second + "\""});
 				break;

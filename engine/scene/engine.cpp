@@ -1,5 +1,6 @@
 #include "engine/scene/engine.h"
 
+#include "engine/audio/recording_audio.h"
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
@@ -13,13 +14,25 @@
 namespace engine {
 
 Engine::Engine(const ComponentRegistry &registry, Content &content, SaveStore &store, std::uint64_t seed)
-	: registry_(&registry), content_(&content), store_(&store), rng_(seed)
+    : registry_(&registry), content_(&content), store_(&store), rng_(seed),
+      recording_(std::make_unique<RecordingAudio>(content, time_, &soundsStarted)), audio_(recording_.get())
+{}
+
+Engine::~Engine()
 {
+	scene_.reset();
 }
 
-Engine::~Engine() { scene_.reset(); }
+void Engine::setAudio(std::unique_ptr<AudioBackend> device)
+{
+	audioDevice_ = std::move(device);
+	audio_ = audioDevice_ ? audioDevice_.get() : recording_.get();
+}
 
-std::string_view Engine::sceneName() const { return scene_ ? std::string_view(scene_->name()) : std::string_view(); }
+std::string_view Engine::sceneName() const
+{
+	return scene_ ? std::string_view(scene_->name()) : std::string_view();
+}
 
 std::shared_ptr<const LoadState> Engine::loadSceneAsync(std::string_view name)
 {
@@ -44,8 +57,9 @@ bool Engine::loadSceneNow(std::string_view name, std::vector<LoadError> *errorsO
 	std::vector<LoadError> errors;
 	const SceneAsset *asset = content_->findScene(name);
 	if(!asset) {
-		errors.push_back({"scenes", "", "", "no scene \"" + std::string(name) + "\"" +
-				didYouMean(name, content_->sceneNames())});
+		errors.push_back(
+		    {"scenes", "", "",
+		     "no scene \"" + std::string(name) + "\"" + didYouMean(name, content_->sceneNames())});
 	}
 	std::unique_ptr<Scene> built = asset ? buildScene(*this, *asset, errors) : nullptr;
 	if(!built) {
@@ -69,6 +83,7 @@ void Engine::installScene(std::unique_ptr<Scene> scene)
 	scene_ = std::move(scene);
 	accumulator_ = 0;
 	++loadsCompleted_;
+	time_.gameTime = scene_->gameTime(); // the new scene's onCreate sees its own game time
 	finishScene(*scene_);
 }
 
@@ -105,6 +120,8 @@ void Engine::frame(double realDt)
 			s.physicsTickPass();
 			if(physicsStep)
 				physicsStep();
+			for(std::size_t i = 0; i < s.services().size(); ++i)
+				s.services()[i].second->fixedStep();
 			accumulator_ -= kFixedStep;
 			++steps;
 		}
@@ -121,20 +138,8 @@ void Engine::frame(double realDt)
 		pointerQueue_.clear();
 	}
 	completeLoad();
+	input.endFrame();
 	store_->tick(time_.unscaledTime);
-}
-
-void Engine::keyDown(const std::string &key)
-{
-	if(!keyHeld(key))
-		keysDown.push_back(key);
-}
-
-void Engine::keyUp(const std::string &key) { std::erase(keysDown, key); }
-
-bool Engine::keyHeld(std::string_view key) const
-{
-	return std::find(keysDown.begin(), keysDown.end(), key) != keysDown.end();
 }
 
 PointerTarget Engine::pointerTargetAt(Vec2 screen) const
@@ -151,6 +156,10 @@ PointerTarget Engine::pointerTargetAt(Vec2 screen) const
 	}
 	if(worldPicker)
 		t.object = worldPicker(screen);
+	else
+		for(const auto &[type, service] : scene_->services())
+			if((t.object = service->pick(screen)))
+				break;
 	t.interactable = t.object != nullptr;
 	return t;
 }
@@ -174,8 +183,13 @@ void Engine::routePointers()
 {
 	std::vector<PointerEvent> events;
 	events.swap(pointerQueue_);
+	struct Done {
+		Input &in;
+		~Done() { in.endPointerEvents(); }
+	} done{input};
 	for(const PointerEvent &e : events) {
-		auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press &p) { return p.finger == e.finger; });
+		auto press = std::find_if(presses_.begin(), presses_.end(),
+		                          [&](const Press &p) { return p.finger == e.finger; });
 		switch(e.kind) {
 		case PointerEvent::Kind::Down: {
 			if(press != presses_.end())
@@ -201,14 +215,17 @@ void Engine::routePointers()
 						c->onTap();
 			}
 			presses_.push_back(p);
+			input.fingerDown(e.finger, e.screen, t.ui);
 			break;
 		}
 		case PointerEvent::Kind::Move:
+			input.fingerMove(e.finger, e.screen);
 			if(press != presses_.end())
 				if(PointerReceiver *r = receiverOf(resolveObject(press->button)))
 					r->pointerMove(e);
 			break;
 		case PointerEvent::Kind::Up:
+			input.fingerUp(e.finger);
 			if(press != presses_.end()) {
 				GameObject *o = resolveObject(press->button);
 				presses_.erase(press);

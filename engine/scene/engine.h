@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/scene/load_state.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@ namespace engine {
 
 class Scene;
 class SaveStore;
+class AudioBackend;
+class RecordingAudio;
 class Content;
 class ComponentRegistry;
 class GameObject;
@@ -27,8 +30,8 @@ struct LoadError;
 // One pointer event from a touch, the mouse or the scenario runner, in screen pixels (origin top left).
 struct PointerEvent {
 	enum class Kind { Down, Move, Up } kind = Kind::Down; // what happened
-	int finger = 0;                                        // which finger (the mouse is 0)
-	Vec2 screen;                                           // where, pixels
+	int finger = 0;                                       // which finger (the mouse is 0)
+	Vec2 screen;                                          // where, pixels
 };
 
 // Where a press went, for the scenario runner's checks.
@@ -70,8 +73,8 @@ public:
 
 	float timeScale() const { return timeScale_; }
 	void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-	int targetFrameRate = 60;          // frames per second the platform aims for
-	float resolutionScale = 1.0f;      // render scale chosen in settings
+	int targetFrameRate = 60;     // frames per second the platform aims for
+	float resolutionScale = 1.0f; // render scale chosen in settings
 
 	// Asks the application to close in order (the exit button).
 	void quit() { quitRequested_ = true; }
@@ -87,16 +90,20 @@ public:
 	// Runs the physics world for one fixed step after onPhysicsTick; set by the physics layer.
 	std::function<void()> physicsStep;
 
-	// Keys held down now, by name ("a", "left", "space"); the input layer turns them into game input.
-	std::vector<std::string> keysDown;
-	void keyDown(const std::string &key);
-	void keyUp(const std::string &key);
-	bool keyHeld(std::string_view key) const;
+	// Fingers, keys and gamepad this frame; the platform and the scenario runner feed it.
+	Input input;
 
 	// Messages for the player (a recovered save); the game shows them on screen.
 	std::vector<std::string> notices;
 	// Names of sound clips started since the last check, for the scenario runner.
 	std::vector<std::string> soundsStarted;
+
+	// What plays sounds: the engine's own recording backend unless a device was given.
+	AudioBackend &audio() const { return *audio_; }
+	// Gives the engine a sound device before the first scene; nullptr goes back to the recording backend.
+	void setAudio(std::unique_ptr<AudioBackend> device);
+	// The recording backend, which notes every sound started while it is the one in use.
+	RecordingAudio &recordedAudio() const { return *recording_; }
 
 	// Runs before a new scene replaces the old one (the store flushes here).
 	std::function<void()> onSceneChange;
@@ -105,26 +112,29 @@ private:
 	void routePointers();
 	void completeLoad();
 
-	const ComponentRegistry *registry_;           // component types
-	Content *content_;                            // scenes, templates, strings
-	SaveStore *store_;                            // the saved game
-	Rng rng_;                                     // the run's one generator
-	FrameTime time_;                              // this frame's times
-	float timeScale_ = 1;                         // game speed
-	double accumulator_ = 0;                      // scaled seconds not yet stepped by physics
-	std::unique_ptr<Scene> scene_;                // the active scene
-	std::shared_ptr<LoadState> pending_;          // a requested load
-	bool pendingAsync_ = false;                   // pending_ waits for the next frame's end
-	std::uint32_t sceneSerial_ = 0;               // last issued scene serial
-	int loadsCompleted_ = 0;                      // completed scene loads
-	bool quitRequested_ = false;                  // the exit button was pressed
-	std::vector<PointerEvent> pointerQueue_;      // events for this frame's routing
+	const ComponentRegistry *registry_;         // component types
+	Content *content_;                          // scenes, templates, strings
+	SaveStore *store_;                          // the saved game
+	Rng rng_;                                   // the run's one generator
+	FrameTime time_;                            // this frame's times
+	std::unique_ptr<RecordingAudio> recording_; // the device-less sound backend
+	std::unique_ptr<AudioBackend> audioDevice_; // a real sound device, or nullptr
+	AudioBackend *audio_ = nullptr;             // the one in use: the device, else the recording
+	float timeScale_ = 1;                       // game speed
+	double accumulator_ = 0;                    // scaled seconds not yet stepped by physics
+	std::unique_ptr<Scene> scene_;              // the active scene
+	std::shared_ptr<LoadState> pending_;        // a requested load
+	bool pendingAsync_ = false;                 // pending_ waits for the next frame's end
+	std::uint32_t sceneSerial_ = 0;             // last issued scene serial
+	int loadsCompleted_ = 0;                    // completed scene loads
+	bool quitRequested_ = false;                // the exit button was pressed
+	std::vector<PointerEvent> pointerQueue_;    // events for this frame's routing
 	struct Press {
-		int finger = 0;   // which finger
-		ObjectId button;  // the button it went down on, or null
-		ObjectId world;   // the world object it tapped, or null
+		int finger = 0;  // which finger
+		ObjectId button; // the button it went down on, or null
+		ObjectId world;  // the world object it tapped, or null
 	};
-	std::vector<Press> presses_;                  // fingers that are down
+	std::vector<Press> presses_; // fingers that are down
 };
 
 } // namespace engine

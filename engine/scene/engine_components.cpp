@@ -1,7 +1,10 @@
 #include "engine/scene/engine_components.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/fx/particle_emitter.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/drag_area.h"
 #include "engine/ui/notice.h"
 #include "engine/ui/ui.h"
 
@@ -17,7 +20,10 @@ void registerEngineComponents(ComponentRegistry &registry)
 	registry.add<Sprite>("Sprite");
 	registry.add<Camera>("Camera");
 	registry.add<Animator>("Animator");
+	registry.add<AudioSource>("AudioSource");
+	registry.add<ParticleEmitter>("ParticleEmitter");
 	registry.add<NoticeLabel>("NoticeLabel");
+	registry.add<DragArea>("DragArea");
 }
 
 } // namespace engine

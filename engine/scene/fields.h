@@ -321,6 +321,9 @@ void ComponentRegistry::add(std::string name)
 	type->type = typeid(T);
 	type->create = [] { return std::make_unique<T>(); };
 	type->isA = [](const Component &c) { return dynamic_cast<const T *>(&c) != nullptr; };
+	type->ticks = !std::is_same_v<decltype(&T::onTick), void (Component::*)()>;
+	type->lateTicks = !std::is_same_v<decltype(&T::onLateTick), void (Component::*)()>;
+	type->physicsTicks = !std::is_same_v<decltype(&T::onPhysicsTick), void (Component::*)()>;
 	Fields<T> fields(*type);
 	T::describe(fields);
 	insert(std::move(type));

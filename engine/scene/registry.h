@@ -61,6 +61,9 @@ struct ComponentType {
 	std::vector<FieldInfo> fields;                         // settings and state
 	std::vector<OperationInfo> operations;                 // bound operations
 	bool namesSavedKeys = false;                           // saved keys are built from its object's name
+	bool ticks = true;                                     // overrides onTick
+	bool lateTicks = true;                                 // overrides onLateTick
+	bool physicsTicks = true;                              // overrides onPhysicsTick
 
 	const FieldInfo *field(std::string_view name) const;
 	const OperationInfo *operation(std::string_view name) const;

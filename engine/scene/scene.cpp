@@ -43,6 +43,7 @@ Scene::~Scene()
 		c->onDestroy();
 	roots_.clear();
 	slots_.clear();
+	services_.clear();
 	std::erase(liveScenes(), this);
 }
 
@@ -201,14 +202,14 @@ void Scene::beginPass()
 
 void Scene::physicsTickPass()
 {
-	for(Component *c : components_)
+	for(Component *c : physicsTickers_)
 		if(c->live_ && c->begun_)
 			c->onPhysicsTick();
 }
 
 void Scene::tickPass()
 {
-	for(Component *c : components_)
+	for(Component *c : tickers_)
 		if(c->live_ && c->begun_)
 			c->onTick();
 }
@@ -222,7 +223,7 @@ void Scene::animatePass()
 
 void Scene::lateTickPass()
 {
-	for(Component *c : components_)
+	for(Component *c : lateTickers_)
 		if(c->live_ && c->begun_)
 			c->onLateTick();
 }
@@ -233,6 +234,12 @@ void Scene::joined(Component &c)
 	unbegun_.push_back(&c);
 	if(c.animates())
 		animators_.push_back(&c);
+	if(c.type().ticks)
+		tickers_.push_back(&c);
+	if(c.type().lateTicks)
+		lateTickers_.push_back(&c);
+	if(c.type().physicsTicks)
+		physicsTickers_.push_back(&c);
 }
 
 void Scene::joinPending()
@@ -259,6 +266,9 @@ void Scene::flush()
 	std::erase_if(components_, dead);
 	std::erase_if(unbegun_, dead);
 	std::erase_if(animators_, dead);
+	std::erase_if(tickers_, dead);
+	std::erase_if(lateTickers_, dead);
+	std::erase_if(physicsTickers_, dead);
 	for(Component *c : gone)
 		c->onDestroy();
 	// Free removed components of surviving objects, and destroyed objects with their subtrees.

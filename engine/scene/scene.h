@@ -10,11 +10,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Engine;
+class Scene;
+
+// A per-scene system (the physics world) that lives and dies with its scene.
+class SceneService {
+public:
+	virtual ~SceneService() = default;
+	// After each fixed step's onPhysicsTick pass.
+	virtual void fixedStep() {}
+	// The frontmost object under a screen point whose components handle taps, or nullptr.
+	virtual GameObject *pick(Vec2 screen) { return nullptr; }
+};
 
 class Scene {
 public:
@@ -49,6 +62,13 @@ public:
 	T *findComponent(bool includeInactive = false) const;
 	template <class T>
 	std::vector<T *> findComponents(bool includeInactive = false) const;
+
+	// The scene's service of type T, made on first use as T(scene).
+	template <class T>
+	T &service();
+	template <class T>
+	T *findService() const;
+	const std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> &services() const { return services_; }
 
 	RoutineScheduler &routines() { return routines_; }
 	const detail::RoutineClock &clock() const { return clock_; }
@@ -94,11 +114,33 @@ private:
 	std::vector<Component *> pending_;         // created since the last flush
 	std::vector<Component *> unbegun_;         // joined, waiting for onBegin
 	std::vector<Component *> animators_;       // components that advance animations
+	std::vector<Component *> tickers_;         // components whose class overrides onTick
+	std::vector<Component *> lateTickers_;     // components whose class overrides onLateTick
+	std::vector<Component *> physicsTickers_;  // components whose class overrides onPhysicsTick
 	bool anyDestroyed_ = false;                // something to free at the flush
 	detail::RoutineClock clock_;               // game time, real time and frame number
 	RoutineScheduler routines_;                // every routine of the scene
 	bool tearingDown_ = false;                 // the destructor is running
+	std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_; // freed after the objects
 };
+
+template <class T>
+T &Scene::service()
+{
+	if(T *s = findService<T>())
+		return *s;
+	services_.emplace_back(typeid(T), std::make_unique<T>(*this));
+	return static_cast<T &>(*services_.back().second);
+}
+
+template <class T>
+T *Scene::findService() const
+{
+	for(const auto &[type, s] : services_)
+		if(type == typeid(T))
+			return static_cast<T *>(s.get());
+	return nullptr;
+}
 
 template <class T>
 T *Scene::findComponent(bool includeInactive) const

@@ -46,6 +46,12 @@ inline Lines seen(std::initializer_list<std::string_view> hooks)
 
 inline int countOf(std::string_view line) { return static_cast<int>(std::count(journal().begin(), journal().end(), line)); }
 
+// Notes "ended" when it goes out of scope: put in a routine, it shows when the routine's frame is gone.
+struct EndNote {
+	const engine::Component *owner; // whose journal line it writes
+	~EndNote() { note(*owner, "ended"); }
+};
+
 // Notes every hook it receives; can run a test's action at its next onTick.
 class Probe : public engine::Component {
 public:

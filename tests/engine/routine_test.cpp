@@ -11,19 +11,15 @@ namespace {
 
 enum class Wait { NextFrame, Seconds, RealSeconds, Until };
 
-// Notes something when it ends, stopped or not.
-struct EndNote {
-	const engine::Component *owner; // whose journal line it writes
-	~EndNote() { note(*owner, "ended"); }
-};
-
 // Owns the routines under test; each notes its steps in the journal.
 class Runner : public engine::Component {
 public:
 	std::function<void()> atTick; // run once at the next onTick, then cleared
+	int ticks = 0;                // state: onTick calls
 
 	void onTick() override
 	{
+		++ticks;
 		if(atTick) {
 			std::function<void()> action = std::move(atTick);
 			atTick = nullptr;
@@ -141,7 +137,7 @@ protected:
 	Runner *runner()
 	{
 		load(R"({"name": "Run", "objects": [{"name": "Farm", "children": [
-			{"name": "Well", "components": [{"Runner": {}}, {"Probe": {}}]}]}]})");
+			{"name": "Well", "components": [{"Runner": {}}]}]}]})");
 		step(1);
 		journal().clear();
 		return component<Runner>("Farm/Well");
@@ -264,7 +260,7 @@ TEST_F(Routines, AnExceptionIsLoggedAndEndsOnlyThatRoutine)
 		EXPECT_EQ(countOf("Well.after the failed inner routine"), 0);
 		EXPECT_FALSE(r->routines().running("bad"));
 		EXPECT_EQ(countOf("Well.loop"), 4) << "the other routine runs on";
-		EXPECT_EQ(countOf("Well.tick"), 3) << "the component ticks on";
+		EXPECT_EQ(r->ticks, 4) << "the component ticks on";
 	}
 }
 

@@ -83,7 +83,9 @@ std::vector<std::string> SceneFixture::loadErrors(const std::string &json)
 	std::vector<engine::LoadError> errors;
 	content_->addScene(json, errors, "test.json");
 	const std::string name = nlohmann::json::parse(json).value("name", "");
-	engine_->loadSceneNow(name, &errors);
+	std::vector<engine::LoadError> loadErrors;
+	engine_->loadSceneNow(name, &loadErrors);
+	errors.insert(errors.end(), loadErrors.begin(), loadErrors.end());
 	std::vector<std::string> out;
 	for(const auto &e : errors)
 		out.push_back(e.toString());

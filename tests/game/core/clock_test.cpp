@@ -55,7 +55,6 @@ protected:
 			{"name": "Clock", "components": [{"Clock": {"ClockText": "Clock Text", "LightCam": "Light",
 				"Roz": "Roz", "Shab": "Shab", "Loading": "Loading")" +
 		     extraSettings + R"(}}]}]})");
-		step(1);
 	}
 
 	void setTime(int hours, int mins)
@@ -82,7 +81,6 @@ TEST_F(ClockTest, NewGameStartsAtSixWithABareColonUntilTheFirstMinute)
 	EXPECT_EQ(store().getInt("Day"), 0);
 	EXPECT_FALSE(store().hasKey("avalinSaat"));
 
-	for(int i = 0; i < 36; ++i) { step(1); printf("DBG %d %.9g %s %.9g\n", i + 2, clock().timesh, label().c_str(), engine().time().dt); }
 	step(kMinuteFrames - 2);
 	EXPECT_EQ(label(), ":") << "a game minute lasts 0.6 s and one frame";
 	step(1);
