@@ -34,7 +34,8 @@ int checkContent(const std::filesystem::path &root, std::ostream &out)
 	}
 	for(const std::string &name : content.animNames()) {
 		++anims;
-		engine::loadAnimController(content, name, errors);
+		if(auto controller = engine::loadAnimController(content, name, errors))
+			engine::checkAnimEvents(*controller, registry, errors);
 	}
 	if(content.startScene().empty() || !content.findScene(content.startScene()))
 		errors.push_back({"game.json", "/startScene", "",

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "game/register_components.h"
+#include "platform/headless/screenshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1056,7 +1057,17 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		}
 	} else if(cmd == "screenshot") {
 		exactly(2, "screenshot FILE");
-		note("screenshot " + tok[1].text + ": this build draws nothing yet, no picture written");
+		if(!game_ || !scene()) {
+			fail("screenshot " + tok[1].text + ": no scene is open to draw");
+			return;
+		}
+		// A relative FILE is taken from the current folder, like any path on a command line.
+		const fs::path png = fs::absolute(tok[1].text);
+		std::string error;
+		if(platform::saveScreenshot(*engine(), png, error))
+			note("screenshot " + tok[1].text + ": wrote " + png.string());
+		else
+			fail("screenshot " + tok[1].text + ": " + error);
 	} else {
 		throw Malformed{
 		    "unknown command \"" + cmd + "\"" +

@@ -1,113 +1,25 @@
 #include "engine/anim/animator.h"
 
 #include "engine/core/log.h"
-#include "engine/data/assets.h"
-#include "engine/data/content.h"
 #include "engine/data/load_error.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/ui.h"
 
 #include <algorithm>
-#include <mutex>
+#include <cmath>
+#include <set>
 
 namespace engine {
 
-struct AnimCondition {
-	std::string parameter; // parameter name
-	std::string op;        // "trigger", "true", "false", ">", "<", "==", "!="
-	float value = 0;       // compared value for numbers
-};
+namespace {
 
-struct AnimTransition {
-	std::string from;                   // state name, or "any"
-	std::string to;                     // target state
-	std::vector<AnimCondition> conditions; // all must hold
-	float exitTime = -1;                // seconds in state before it may fire; <0 means none
-	bool restart = true;                // a transition to the current state starts it again
-};
+// Slack for comparing accumulated frame times with marked times, seconds.
+constexpr float kTimeSlack = 1e-5f;
 
-struct AnimController {
-	std::string entry;                              // first state
-	std::map<std::string, std::string> parameters;  // name -> "trigger", "bool", "float", "int"
-	std::vector<std::string> states;                // state names
-	std::vector<AnimTransition> transitions;        // in priority order (own state's first, then any-state)
-};
-
-std::shared_ptr<const AnimController> loadAnimController(const Content &content, const std::string &name,
-	std::vector<LoadError> &errors)
-{
-	const JsonAsset *asset = content.findAnim(name);
-	if(!asset) {
-		errors.push_back({"anims", "", "", "no animation controller \"" + name + "\"" +
-				didYouMean(name, content.animNames())});
-		return nullptr;
-	}
-	const std::size_t before = errors.size();
-	auto err = [&](const std::string &ptr, const std::string &msg) { errors.push_back({asset->file, ptr, "", msg}); };
-	auto c = std::make_shared<AnimController>();
-	const Json &d = asset->doc;
-	if(d.contains("parameters") && d["parameters"].is_object())
-		for(auto it = d["parameters"].begin(); it != d["parameters"].end(); ++it) {
-			const std::string kind = it.value().is_string() ? it.value().get<std::string>() : "";
-			if(kind != "trigger" && kind != "bool" && kind != "float" && kind != "int")
-				err("/parameters/" + it.key(), "a parameter is \"trigger\", \"bool\", \"float\" or \"int\"");
-			c->parameters[it.key()] = kind;
-		}
-	if(d.contains("states") && d["states"].is_array())
-		for(const Json &s : d["states"])
-			if(s.is_string())
-				c->states.push_back(s.get<std::string>());
-	if(c->states.empty())
-		err("/states", "a controller needs a list of state names");
-	c->entry = d.value("entry", c->states.empty() ? std::string() : c->states.front());
-	auto hasState = [&](const std::string &s) { return std::find(c->states.begin(), c->states.end(), s) != c->states.end(); };
-	if(!c->entry.empty() && !hasState(c->entry))
-		err("/entry", "no state \"" + c->entry + "\"" + didYouMean(c->entry, c->states));
-	if(d.contains("transitions") && d["transitions"].is_array()) {
-		const Json &ts = d["transitions"];
-		for(std::size_t i = 0; i < ts.size(); ++i) {
-			const Json &t = ts[i];
-			const std::string at = "/transitions/" + std::to_string(i);
-			AnimTransition tr;
-			tr.from = t.value("from", "");
-			tr.to = t.value("to", "");
-			tr.exitTime = t.value("exitTime", -1.0f);
-			tr.restart = t.value("restart", true);
-			if(tr.from != "any" && !hasState(tr.from))
-				err(at + "/from", "no state \"" + tr.from + "\"" + didYouMean(tr.from, c->states));
-			if(!hasState(tr.to))
-				err(at + "/to", "no state \"" + tr.to + "\"" + didYouMean(tr.to, c->states));
-			if(t.contains("when") && t["when"].is_array())
-				for(std::size_t k = 0; k < t["when"].size(); ++k) {
-					const Json &w = t["when"][k];
-					AnimCondition cond;
-					cond.parameter = w.value("param", "");
-					cond.op = w.value("is", "trigger");
-					cond.value = w.value("value", 0.0f);
-					auto p = c->parameters.find(cond.parameter);
-					if(p == c->parameters.end()) {
-						std::vector<std::string> names;
-						for(const auto &[n, kind] : c->parameters)
-							names.push_back(n);
-						err(at + "/when/" + std::to_string(k), "no parameter \"" + cond.parameter + "\"" +
-								didYouMean(cond.parameter, names));
-					} else if((p->second == "trigger") != (cond.op == "trigger")) {
-						err(at + "/when/" + std::to_string(k), "a trigger is tested with \"is\": \"trigger\" only");
-					}
-					tr.conditions.push_back(cond);
-				}
-			if(tr.conditions.empty() && tr.exitTime < 0)
-				err(at, "a transition needs a condition or an exit time");
-			c->transitions.push_back(tr);
-		}
-	}
-	if(errors.size() != before)
-		return nullptr;
-	// Own-state transitions are checked before any-state ones.
-	std::stable_partition(c->transitions.begin(), c->transitions.end(),
-		[](const AnimTransition &t) { return t.from != "any"; });
-	return c;
-}
+} // namespace
 
 void Animator::describe(Fields<Animator> &fields)
 {
@@ -130,14 +42,272 @@ void Animator::onCreate()
 	ctrl_ = loadAnimController(engine().content(), controller, errors);
 	for(const LoadError &e : errors)
 		log::error(e.toString() + " (animator of \"" + object().path() + "\")");
-	if(ctrl_ && state.empty())
+	if(!ctrl_)
+		return;
+	// A copy keeps the state it was copied in; a fresh one starts at the entry.
+	const int copied = state.empty() ? -1 : ctrl_->stateIndex(state);
+	if(copied >= 0) {
+		const float t = stateTime;
+		enter(copied);
+		stateTime = lastStateTime_ = t;
+	} else {
 		enter(ctrl_->entry);
+	}
 }
 
-void Animator::enter(const std::string &stateName)
+void Animator::onBegin()
 {
-	state = stateName;
-	stateTime = 0;
+	if(!ctrl_)
+		return;
+	checkObject();
+	started_ = true;
+	startState();
+	seekEvents();
+}
+
+void Animator::checkObject() const
+{
+	auto report = [&](const std::string &pointer, const std::string &message) {
+		log::error(LoadError{ctrl_->file, pointer, object().path(), message}.toString());
+	};
+	std::vector<std::string> offered;
+	for(const auto &c : object().components())
+		if(!c->destroyed())
+			for(const OperationInfo &op : c->type().operations)
+				offered.push_back(op.name);
+	std::set<int> used;
+	for(const AnimState &s : ctrl_->states)
+		if(s.clip >= 0)
+			used.insert(s.clip);
+	for(int index : used) {
+		const AnimClip &clip = ctrl_->clips[index];
+		const std::string at = "/clips/" + clip.name;
+		for(const AnimEvent &e : clip.events)
+			if(std::find(offered.begin(), offered.end(), e.call) == offered.end())
+				report(at + "/events/" + std::to_string(e.source) + "/call",
+				       "clip \"" + clip.name + "\" calls \"" + e.call +
+				           "\", which no component of this object has" + didYouMean(e.call, offered));
+		if(!clip.frames.empty() && !object().get<Sprite>() && !object().get<Image>())
+			report(at + "/frames",
+			       "clip \"" + clip.name + "\" has frames but this object has no Sprite or Image");
+		for(std::size_t i = 0; i < clip.tracks.size(); ++i) {
+			const AnimTrack &track = clip.tracks[i];
+			const std::string ta = at + "/tracks/" + std::to_string(i);
+			GameObject *target = track.target.empty() ? &object() : object().findPath(track.target);
+			if(!target) {
+				report(ta + "/target",
+				       "clip \"" + clip.name + "\": no object \"" + track.target + "\" under this object");
+				continue;
+			}
+			if(track.property == AnimProperty::Alpha && !target->get<Sprite>() && !target->get<Image>() &&
+			   !target->get<Label>())
+				report(ta, "clip \"" + clip.name + "\": an alpha track needs a Sprite, Image or Label on \"" +
+				               target->path() + "\"");
+		}
+	}
+}
+
+const AnimClip *Animator::clip() const
+{
+	return ctrl_ ? ctrl_->clipOf(stateIndex_) : nullptr;
+}
+
+float Animator::clipTime() const
+{
+	const AnimClip *c = clip();
+	return c ? c->clipTime(stateTime) : stateTime;
+}
+
+void Animator::enter(int index)
+{
+	++serial_;
+	stateIndex_ = index;
+	state = ctrl_->states[index].name;
+	stateTime = lastStateTime_ = 0;
+	nextEvent_ = 0;
+	loop_ = 0;
+	frame_ = -1;
+	bindings_.clear();
+	if(started_)
+		startState();
+}
+
+void Animator::startState()
+{
+	bindings_.clear();
+	frame_ = -1;
+	const AnimClip *c = clip();
+	if(!c)
+		return;
+	for(const AnimTrack &track : c->tracks) {
+		GameObject *target = track.target.empty() ? &object() : object().findPath(track.target);
+		bindings_.push_back({target ? target->id() : ObjectId{}, 0});
+	}
+	pose();
+}
+
+void Animator::leave()
+{
+	const unsigned serial = serial_;
+	const AnimClip *c = clip();
+	if(c && started_) {
+		// The rest of this pass: a swing cut short still ends its attack.
+		while(live() && nextEvent_ < c->events.size()) {
+			const AnimEvent &e = c->events[nextEvent_++];
+			if(!e.always)
+				continue;
+			fire(e);
+			if(serial != serial_)
+				return; // the handler jumped to another state, which took this one's leave
+		}
+		for(std::size_t i = 0; i < bindings_.size() && i < c->tracks.size(); ++i) {
+			const AnimProperty p = c->tracks[i].property;
+			if(p != AnimProperty::OffsetX && p != AnimProperty::OffsetY)
+				continue;
+			if(GameObject *o = resolveObject(bindings_[i].target))
+				(p == AnimProperty::OffsetX ? o->localPosition.x : o->localPosition.y) -=
+				    bindings_[i].applied;
+		}
+	}
+	bindings_.clear();
+}
+
+bool Animator::change(int index)
+{
+	const unsigned serial = serial_;
+	leave();
+	if(serial != serial_ || destroyed())
+		return false;
+	enter(index);
+	return true;
+}
+
+bool Animator::fire(const AnimEvent &event)
+{
+	const unsigned serial = serial_;
+	callOperation(object(), event.call);
+	return serial == serial_ && !destroyed() && live();
+}
+
+void Animator::fireEvents()
+{
+	const AnimClip *c = clip();
+	if(!c || c->events.empty())
+		return;
+	const float now = stateTime + kTimeSlack;
+	int passes = 0;
+	while(true) {
+		if(nextEvent_ >= c->events.size()) {
+			if(!c->loop)
+				return;
+			if(++passes > kMaxLoopsPerStep) {
+				seekEvents();
+				return;
+			}
+			nextEvent_ = 0;
+			++loop_;
+		}
+		const AnimEvent &e = c->events[nextEvent_];
+		if(static_cast<float>(loop_) * c->length + e.time > now)
+			return;
+		++nextEvent_;
+		if(!fire(e))
+			return;
+	}
+}
+
+void Animator::seekEvents()
+{
+	const AnimClip *c = clip();
+	nextEvent_ = 0;
+	loop_ = 0;
+	if(!c || stateTime <= 0)
+		return; // events at the very start are still to come
+	loop_ = c->loop ? static_cast<int>(std::floor(std::max(0.0f, stateTime) / c->length)) : 0;
+	const float into = stateTime - static_cast<float>(loop_) * c->length + kTimeSlack;
+	nextEvent_ =
+	    static_cast<std::size_t>(std::upper_bound(c->events.begin(), c->events.end(), into,
+	                                              [](float t, const AnimEvent &e) { return t < e.time; }) -
+	                             c->events.begin());
+}
+
+void Animator::pose()
+{
+	const AnimClip *c = clip();
+	if(!c)
+		return;
+	const float t = c->clipTime(stateTime);
+	if(!c->frames.empty()) {
+		const int f = static_cast<int>(c->frameAt(t));
+		if(f != frame_) {
+			frame_ = f;
+			if(Sprite *s = object().get<Sprite>())
+				s->sprite = c->frames[f];
+			else if(Image *image = object().get<Image>())
+				image->sprite = c->frames[f];
+		}
+	}
+	for(std::size_t i = 0; i < bindings_.size() && i < c->tracks.size(); ++i) {
+		GameObject *o = resolveObject(bindings_[i].target);
+		if(!o)
+			continue;
+		const AnimTrack &track = c->tracks[i];
+		const float v = track.sample(t);
+		switch(track.property) {
+		case AnimProperty::Alpha:
+			if(Sprite *s = o->get<Sprite>())
+				s->color.a = v;
+			if(Image *image = o->get<Image>())
+				image->color.a = v;
+			if(Label *label = o->get<Label>())
+				label->color.a = v;
+			break;
+		case AnimProperty::OffsetX:
+			o->localPosition.x += v - bindings_[i].applied;
+			bindings_[i].applied = v;
+			break;
+		case AnimProperty::OffsetY:
+			o->localPosition.y += v - bindings_[i].applied;
+			bindings_[i].applied = v;
+			break;
+		case AnimProperty::ScaleX:
+			// The sign of x is which way the object faces; the track sets the size only.
+			o->localScale.x = std::signbit(o->localScale.x) ? -v : v;
+			break;
+		case AnimProperty::ScaleY:
+			o->localScale.y = v;
+			break;
+		case AnimProperty::Active:
+			if(o->activeSelf() != (v >= 0.5f))
+				o->setActive(v >= 0.5f);
+			break;
+		}
+	}
+}
+
+void Animator::followOutsideChanges()
+{
+	if(state != ctrl_->states[stateIndex_].name) {
+		const int wanted = ctrl_->stateIndex(state);
+		if(wanted < 0) {
+			log::warn("animator of \"" + object().path() + "\": no state \"" + state + "\" in " +
+			          ctrl_->file);
+			state = ctrl_->states[stateIndex_].name;
+		} else {
+			// A state set from outside starts from its beginning unless its time was set too.
+			const bool timeSet = stateTime != lastStateTime_;
+			const float t = stateTime;
+			if(!change(wanted))
+				return;
+			if(timeSet)
+				stateTime = t;
+		}
+	}
+	if(stateTime != lastStateTime_) {
+		stateTime = std::max(0.0f, stateTime);
+		frame_ = -1;
+		seekEvents();
+	}
 }
 
 void Animator::setTrigger(std::string name)
@@ -147,40 +317,87 @@ void Animator::setTrigger(std::string name)
 		pendingTriggers.push_back(std::move(name));
 }
 
-void Animator::resetTrigger(std::string name) { std::erase(pendingTriggers, name); }
-void Animator::setBool(std::string name, bool value) { numbers_[name] = value ? 1.0f : 0.0f; }
-void Animator::setFloat(std::string name, float value) { numbers_[name] = value; }
-void Animator::setInt(std::string name, int value) { numbers_[name] = static_cast<float>(value); }
+void Animator::resetTrigger(std::string name)
+{
+	std::erase(pendingTriggers, name);
+}
+void Animator::setBool(std::string name, bool value)
+{
+	numbers_[name] = value ? 1.0f : 0.0f;
+}
+void Animator::setFloat(std::string name, float value)
+{
+	numbers_[name] = value;
+}
+void Animator::setInt(std::string name, int value)
+{
+	numbers_[name] = static_cast<float>(value);
+}
 
 bool Animator::getBool(const std::string &name) const
 {
+	return getFloat(name) != 0;
+}
+
+float Animator::getFloat(const std::string &name) const
+{
 	auto it = numbers_.find(name);
-	return it != numbers_.end() && it->second != 0;
+	return it == numbers_.end() ? 0.0f : it->second;
 }
 
 void Animator::play(std::string stateName)
 {
-	if(ctrl_ && std::find(ctrl_->states.begin(), ctrl_->states.end(), stateName) != ctrl_->states.end())
-		enter(stateName);
+	if(!ctrl_)
+		return;
+	const int index = ctrl_->stateIndex(stateName);
+	if(index < 0) {
+		log::warn("animator of \"" + object().path() + "\": no state \"" + stateName + "\" to play in " +
+		          ctrl_->file);
+		return;
+	}
+	change(index);
 }
 
 bool Animator::conditionsHold(const AnimTransition &t) const
 {
 	if(t.exitTime >= 0 && stateTime + 1e-6f < t.exitTime)
 		return false;
+	if(t.exitFraction >= 0) {
+		const AnimClip *c = clip();
+		if(!c || stateTime + 1e-6f < t.exitFraction * c->length)
+			return false;
+	}
 	for(const AnimCondition &c : t.conditions) {
-		if(c.op == "trigger") {
-			if(std::find(pendingTriggers.begin(), pendingTriggers.end(), c.parameter) == pendingTriggers.end())
+		if(c.op == AnimCondition::Op::Trigger) {
+			if(std::find(pendingTriggers.begin(), pendingTriggers.end(), c.parameter) ==
+			   pendingTriggers.end())
 				return false;
 			continue;
 		}
-		auto it = numbers_.find(c.parameter);
-		const float v = it == numbers_.end() ? 0.0f : it->second;
-		const bool ok = c.op == "true" ? v != 0 : c.op == "false" ? v == 0 : c.op == ">" ? v > c.value
-			: c.op == "<"                                                                  ? v < c.value
-			: c.op == "=="                                                                 ? v == c.value
-			: c.op == "!="                                                                 ? v != c.value
-																							: false;
+		const float v = getFloat(c.parameter);
+		bool ok = false;
+		switch(c.op) {
+		case AnimCondition::Op::True:
+			ok = v != 0;
+			break;
+		case AnimCondition::Op::False:
+			ok = v == 0;
+			break;
+		case AnimCondition::Op::Greater:
+			ok = v > c.value;
+			break;
+		case AnimCondition::Op::Less:
+			ok = v < c.value;
+			break;
+		case AnimCondition::Op::Equal:
+			ok = v == c.value;
+			break;
+		case AnimCondition::Op::NotEqual:
+			ok = v != c.value;
+			break;
+		case AnimCondition::Op::Trigger:
+			break;
+		}
 		if(!ok)
 			return false;
 	}
@@ -191,18 +408,25 @@ void Animator::onAnimate()
 {
 	if(!ctrl_)
 		return;
-	stateTime += time().dt * speed;
+	followOutsideChanges();
+	const unsigned serial = serial_;
+	stateTime += time().dt * speed * ctrl_->states[stateIndex_].speed;
+	lastStateTime_ = stateTime;
+	fireEvents();
+	if(serial != serial_ || !live())
+		return; // an event handler moved the state or switched this animator off
+	pose();
 	// One transition a frame; it consumes the triggers it tested.
 	for(const AnimTransition &t : ctrl_->transitions) {
-		if(t.from != "any" && t.from != state)
+		if(t.from >= 0 && t.from != stateIndex_)
 			continue;
 		if(!conditionsHold(t))
 			continue;
 		for(const AnimCondition &c : t.conditions)
-			if(c.op == "trigger")
+			if(c.op == AnimCondition::Op::Trigger)
 				std::erase(pendingTriggers, c.parameter);
-		if(t.to != state || t.restart)
-			enter(t.to);
+		if(t.to != stateIndex_ || t.restart)
+			change(t.to);
 		break;
 	}
 }

@@ -23,13 +23,14 @@ struct AnimEvent {
 	float time = 0;      // clip seconds
 	std::string call;    // operation name on one of the object's components
 	bool always = false; // still fires when a transition leaves the clip before this time
+	int source = 0;      // its position in the file's list, for messages
 };
 
 // A curve of one property over the clip, linear between keys.
 struct AnimTrack {
-	AnimProperty property = AnimProperty::Alpha;   // what it drives
-	std::string target;                            // object path relative to the animator's object; "" is itself
-	std::vector<std::pair<float, float>> keys;     // (clip seconds, value), times ascending
+	AnimProperty property = AnimProperty::Alpha; // what it drives
+	std::string target;                        // object path relative to the animator's object; "" is itself
+	std::vector<std::pair<float, float>> keys; // (clip seconds, value), times ascending
 
 	// The value at a clip time; before the first key and after the last the end values hold.
 	float sample(float time) const;
@@ -68,18 +69,18 @@ struct AnimTransition {
 	int to = 0;                            // target state index
 	std::vector<AnimCondition> conditions; // all must hold
 	float exitTime = -1;                   // state seconds before it may fire; <0 means none
-	float exitFraction = -1;               // fraction of the state's clip length before it may fire; <0 means none
-	bool restart = true;                   // a transition to the current state starts it again
+	float exitFraction = -1; // fraction of the state's clip length before it may fire; <0 means none
+	bool restart = true;     // a transition to the current state starts it again
 };
 
 struct AnimController {
-	std::string name;                                       // name in content/anims
-	std::string file;                                       // its file, for messages
-	int entry = 0;                                          // first state index
-	std::map<std::string, std::string> parameters;          // name -> "trigger", "bool", "float", "int"
-	std::vector<AnimState> states;                          // in file order
-	std::vector<AnimClip> clips;                            // in file order
-	std::vector<AnimTransition> transitions;                // own-state ones first, then any-state, each in file order
+	std::string name;                              // name in content/anims
+	std::string file;                              // its file, for messages
+	int entry = 0;                                 // first state index
+	std::map<std::string, std::string> parameters; // name -> "trigger", "bool", "float", "int"
+	std::vector<AnimState> states;                 // in file order
+	std::vector<AnimClip> clips;                   // in file order
+	std::vector<AnimTransition> transitions;       // own-state ones first, then any-state, each in file order
 
 	// A state's index by name, or -1.
 	int stateIndex(std::string_view name) const;
@@ -89,11 +90,11 @@ struct AnimController {
 
 // A parsed controller, or nullptr with errors naming the file and JSON pointer.
 std::shared_ptr<const AnimController> loadAnimController(const Content &content, const std::string &name,
-	std::vector<LoadError> &errors);
+                                                         std::vector<LoadError> &errors);
 
 // Reports event names that no registered component type offers as an operation (the content check
 // knows the controller but not the objects that will use it).
 void checkAnimEvents(const AnimController &controller, const ComponentRegistry &registry,
-	std::vector<LoadError> &errors);
+                     std::vector<LoadError> &errors);
 
 } // namespace engine

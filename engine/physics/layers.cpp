@@ -116,7 +116,7 @@ LayerTable LayerTable::parse(std::string_view text, const std::string &file, std
 				ab[k] = t.find(pair[k]);
 				if(ab[k] < 0)
 					fail(at + "/" + std::to_string(k),
-						"no layer \"" + pair[k] + "\" in \"layers\"" + didYouMean(pair[k], t.names_));
+					     "no layer \"" + pair[k] + "\" in \"layers\"" + didYouMean(pair[k], t.names_));
 			}
 			if(ab[0] < 0 || ab[1] < 0)
 				continue;
@@ -156,10 +156,12 @@ const LayerTable &LayerTable::forContent(const std::filesystem::path &root)
 	const std::filesystem::path file = root / "physics.json";
 	std::error_code ec;
 	const bool present = std::filesystem::is_regular_file(file, ec);
-	const auto written = present ? std::filesystem::last_write_time(file, ec) : std::filesystem::file_time_type{};
+	const auto written =
+	    present ? std::filesystem::last_write_time(file, ec) : std::filesystem::file_time_type{};
 	const std::uintmax_t size = present ? std::filesystem::file_size(file, ec) : 0;
 	auto it = cache.find(root.string());
-	if(it != cache.end() && it->second.present == present && it->second.written == written && it->second.size == size)
+	if(it != cache.end() && it->second.present == present && it->second.written == written &&
+	   it->second.size == size)
 		return it->second.table;
 	CachedTable entry;
 	entry.present = present;

@@ -60,23 +60,23 @@ public:
 private:
 	friend class PhysicsWorld;
 
-	int slot_ = -1;                 // the world's record of this body, or -1
-	std::optional<Vec2> moveTo_;    // a movePosition target for the next step
-	Vec2 pendingVelocity_;          // velocity set before the body existed, units per second
-	bool velocitySet_ = false;      // pendingVelocity_ is to be applied
-	Vec2 pendingImpulse_;           // impulses given before the body existed
-	Vec2 pendingForce_;             // forces given before the body existed
+	int slot_ = -1;              // the world's record of this body, or -1
+	std::optional<Vec2> moveTo_; // a movePosition target for the next step
+	Vec2 pendingVelocity_;       // velocity set before the body existed, units per second
+	bool velocitySet_ = false;   // pendingVelocity_ is to be applied
+	Vec2 pendingImpulse_;        // impulses given before the body existed
+	Vec2 pendingForce_;          // forces given before the body existed
 };
 
 // One convex piece of a collider's outline in its object's local space, before scale.
 struct ShapePiece {
 	static constexpr int kMaxPoints = 8;
 
-	bool circle = false;                     // a circle (centre, radius) or a convex polygon (points)
-	Vec2 centre;                             // circle centre, local units
-	float radius = 0;                        // circle radius, local units
-	int count = 0;                           // polygon corners in use
-	std::array<Vec2, kMaxPoints> points{};   // polygon corners, local units
+	bool circle = false;                   // a circle (centre, radius) or a convex polygon (points)
+	Vec2 centre;                           // circle centre, local units
+	float radius = 0;                      // circle radius, local units
+	int count = 0;                         // polygon corners in use
+	std::array<Vec2, kMaxPoints> points{}; // polygon corners, local units
 	bool operator==(const ShapePiece &) const = default;
 };
 
@@ -135,15 +135,15 @@ public:
 	static void describe(Fields<PolygonCollider> &fields);
 
 private:
-	mutable std::vector<Vec2> splitFrom_;         // the points the cached split was made from
-	mutable std::vector<ShapePiece> split_;       // convex pieces of splitFrom_
-	mutable bool splitOk_ = false;                // the split worked
+	mutable std::vector<Vec2> splitFrom_;   // the points the cached split was made from
+	mutable std::vector<ShapePiece> split_; // convex pieces of splitFrom_
+	mutable bool splitOk_ = false;          // the split worked
 };
 
 // A rectangle with round ends.
 class CapsuleCollider final : public Collider {
 public:
-	Vec2 size{1, 2};                  // overall width and height, local units
+	Vec2 size{1, 2};                    // overall width and height, local units
 	std::string direction = "vertical"; // "vertical" (round top and bottom) or "horizontal"
 
 	bool pieces(std::vector<ShapePiece> &out) const override;
@@ -186,16 +186,16 @@ struct RayHit {
 
 // Every collider on a layer of the mask that overlaps the circle, once each, in scene order.
 std::vector<Collider *> overlapCircle(Scene &scene, Vec2 centre, float radius, const LayerMask &mask = {},
-	bool includeTriggers = false);
+                                      bool includeTriggers = false);
 // One such collider, or nullptr.
 Collider *anyOverlapCircle(Scene &scene, Vec2 centre, float radius, const LayerMask &mask = {},
-	bool includeTriggers = false);
+                           bool includeTriggers = false);
 // Every collider that contains the point, once each.
 std::vector<Collider *> overlapPoint(Scene &scene, Vec2 point, const LayerMask &mask = {},
-	bool includeTriggers = false);
+                                     bool includeTriggers = false);
 // The nearest collider along a ray from origin in direction (any length) up to maxDistance.
 RayHit raycast(Scene &scene, Vec2 origin, Vec2 direction, float maxDistance, const LayerMask &mask = {},
-	bool includeTriggers = false);
+               bool includeTriggers = false);
 
 } // namespace physics
 
@@ -213,12 +213,15 @@ namespace detail {
 std::string setLayerMask(physics::LayerMask &out, const Value &v, SetContext &ctx);
 } // namespace detail
 
-// A layer set in scene data: "Enemy" or ["Enemy", "animal"]; names are checked against physics.json.
+// A layer set in scene data: "Enemy", ["Enemy", "animal"] or "*" (every layer); names are checked
+// against physics.json.
 template <>
 struct FieldTraits<physics::LayerMask> {
 	static constexpr FieldType type = FieldType::String;
 	static Value get(const physics::LayerMask &m)
 	{
+		if(m.everything())
+			return Value::ofString("*");
 		std::vector<Value> names;
 		for(const std::string &n : m.names())
 			names.push_back(Value::ofString(n));

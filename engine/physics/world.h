@@ -43,10 +43,10 @@ public:
 	void addForce(Rigidbody &body, Vec2 force);
 
 	std::vector<Collider *> overlapCircle(Vec2 centre, float radius, std::uint32_t mask, bool includeTriggers,
-		bool firstOnly);
+	                                      bool firstOnly);
 	std::vector<Collider *> overlapPoint(Vec2 point, std::uint32_t mask, bool includeTriggers);
 	physics::RayHit raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint32_t mask,
-		bool includeTriggers);
+	                        bool includeTriggers);
 
 	// How many trigger overlaps exist now (tests and benchmarks).
 	std::size_t overlapCount() const;

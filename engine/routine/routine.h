@@ -113,7 +113,9 @@ struct WaitRealSeconds {
 };
 
 // Waits until a condition holds, checked once a frame from the next frame on.
+// Awaiters that own something have a constructor: g++ 12 destroys a braced aggregate awaiter twice.
 struct WaitUntil {
+	explicit WaitUntil(std::function<bool()> condition) : predicate(std::move(condition)) {}
 	std::function<bool()> predicate; // the condition; must not capture references that die
 	bool await_ready() const noexcept { return false; }
 	void await_suspend(Routine::Handle h) noexcept;
@@ -122,6 +124,7 @@ struct WaitUntil {
 
 // Waits for an asynchronous scene load to finish.
 struct WaitLoad {
+	explicit WaitLoad(std::shared_ptr<const LoadState> load) : ticket(std::move(load)) {}
 	std::shared_ptr<const LoadState> ticket; // from Engine::loadSceneAsync
 	bool await_ready() const noexcept;
 	void await_suspend(Routine::Handle h) noexcept;

@@ -3,8 +3,10 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/fx/particle_emitter.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/drag_area.h"
+#include "engine/ui/light.h"
 #include "engine/ui/notice.h"
 #include "engine/ui/ui.h"
 
@@ -24,6 +26,13 @@ void registerEngineComponents(ComponentRegistry &registry)
 	registry.add<ParticleEmitter>("ParticleEmitter");
 	registry.add<NoticeLabel>("NoticeLabel");
 	registry.add<DragArea>("DragArea");
+	registry.add<AmbientLight>("AmbientLight");
+	registry.add<LightSource>("LightSource");
+	registry.add<Rigidbody>("Rigidbody");
+	registry.add<BoxCollider>("BoxCollider");
+	registry.add<CircleCollider>("CircleCollider");
+	registry.add<PolygonCollider>("PolygonCollider");
+	registry.add<CapsuleCollider>("CapsuleCollider");
 }
 
 } // namespace engine

@@ -90,22 +90,30 @@ Vec2 Camera::worldToScreen(Vec2 world, Vec2 screenSize) const
 
 namespace ui {
 
+namespace {
+float gScale = 1; // the settings' UI scale, the same for every canvas
+} // namespace
+
+void setScale(float scale) { gScale = scale > 0.25f ? (scale < 4 ? scale : 4) : 0.25f; }
+float scale() { return gScale; }
+
 Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize)
 {
-	const float k = kDesignHeight / screenSize.y;
+	const float k = kDesignHeight / gScale / screenSize.y;
 	return {screen.x * k, (screenSize.y - screen.y) * k};
 }
 
 Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize)
 {
-	const float k = screenSize.y / kDesignHeight;
+	const float k = screenSize.y * gScale / kDesignHeight;
 	return {canvas.x * k, screenSize.y - canvas.y * k};
 }
 
 bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out)
 {
 	if(object.get<Canvas>()) {
-		out = {0, 0, screenSize.x * kDesignHeight / screenSize.y, kDesignHeight};
+		const float height = kDesignHeight / gScale;
+		out = {0, 0, screenSize.x * height / screenSize.y, height};
 		return true;
 	}
 	const GameObject *parent = object.parent();

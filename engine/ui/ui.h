@@ -113,7 +113,11 @@ namespace ui {
 
 inline constexpr float kDesignHeight = 720;
 
-// Canvas units per screen pixel are 720 / screen height; canvas origin is the lower-left corner.
+// The player's UI size from the settings (1 is the design): above 1 the canvas spans fewer units, so widgets grow.
+void setScale(float scale);
+float scale();
+
+// Canvas units per screen pixel are 720 / (screen height x scale); canvas origin is the lower-left corner.
 Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize);
 Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize);
 // The rectangle of a UI object in canvas units (the canvas itself spans the screen).

@@ -18,13 +18,13 @@ public:
 	float timesh = 0.6f;     // state: game seconds left until the next minute
 	bool loadshode = false;  // state: the day was raised in this visit; never cleared
 
-	void onBegin() override;
-	void onTick() override;
+	void onBegin() override; // takes the saved time
+	void onTick() override;  // the minute tick, then the once-a-visit day change
 
 	static void describe(engine::Fields<MiniGamClock> &fields);
 
 private:
-	void minuteStep();
+	void minuteStep(); // one game minute on, saved
 };
 
 } // namespace game

@@ -18,13 +18,13 @@ public:
 	static constexpr float kOnSeconds = 0.5f;
 	static constexpr float kOffSeconds = 0.1f;
 
-	void onBegin() override;
+	void onBegin() override; // starts the pulse; warns when the type name is unknown
 
 	static void describe(engine::Fields<OnoOff> &fields);
 
 private:
-	void setPulsed(bool enabled);
-	engine::Routine OnOff();
+	void setPulsed(bool enabled); // enables or disables the first such component on this object
+	engine::Routine OnOff();      // the endless on/off pulse
 };
 
 } // namespace game

@@ -17,13 +17,14 @@ public:
 	// Longest random wait between two swaps, game seconds.
 	static constexpr float kMaxWait = 2.0f;
 
-	void onBegin() override;
+	void onBegin() override; // starts the flicker
 
 	static void describe(engine::Fields<RandomLight> &fields);
 
 private:
-	void show(const engine::ObjectRef &on, const engine::ObjectRef &off);
-	engine::Routine LightsOn();
+	void show(const engine::ObjectRef &on,
+	          const engine::ObjectRef &off); // activates one look, hides the other
+	engine::Routine LightsOn();              // the endless random swaps
 };
 
 } // namespace game

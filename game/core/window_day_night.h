@@ -22,13 +22,13 @@ public:
 	engine::Color Ornge;                           // tint of the noor sprites at dusk
 	bool inside = false;                           // these windows are inside a building
 
-	void onBegin() override;
-	void onTick() override;
+	void onBegin() override; // finds the scene's clock
+	void onTick() override;  // shows the look of the clock's hour
 
 	static void describe(engine::Fields<windowDayNight> &fields);
 
 private:
-	void showNight(bool night);
+	void showNight(bool night); // activates one set of windows and deactivates the other
 
 	engine::Ref<Clock> clock_; // the scene's clock, found at start; empty when the scene has none
 };

@@ -1,6 +1,7 @@
 // Routines: names, start and resume timing, scaled and real waits, nesting, failures, self-ending.
 
 #include "engine/routine/routine.h"
+#include "engine/scene/load_state.h"
 #include "probe.h"
 
 #include <functional>
@@ -9,7 +10,7 @@
 namespace enginetest {
 namespace {
 
-enum class Wait { NextFrame, Seconds, RealSeconds, Until };
+enum class Wait { NextFrame, Seconds, RealSeconds, Until, Load };
 
 // Owns the routines under test; each notes its steps in the journal.
 class Runner : public engine::Component {
@@ -39,6 +40,25 @@ public:
 		else
 			co_await engine::WaitUntil{[] { return true; }};
 		note(*this, label + " end");
+	}
+
+	// Waits in a way that does not end by itself before the next frame.
+	engine::Routine waitLong(Wait kind, std::shared_ptr<const engine::LoadState> ticket)
+	{
+		EndNote guard{this};
+		auto never = std::make_shared<bool>(false);
+		auto pred = [never] { return *never; };
+		if(kind == Wait::NextFrame)
+			co_await engine::NextFrame{};
+		else if(kind == Wait::Seconds)
+			co_await engine::WaitSeconds{10};
+		else if(kind == Wait::RealSeconds)
+			co_await engine::WaitRealSeconds{10};
+		else if(kind == Wait::Until)
+			co_await engine::WaitUntil{pred};
+		else
+			co_await engine::WaitLoad{ticket};
+		note(*this, "resumed");
 	}
 
 	engine::Routine zeroLoop()
@@ -230,6 +250,28 @@ TEST_F(Routines, AwaitingAnotherRoutineRunsItToItsEnd)
 	step(1);
 	EXPECT_EQ(journal(), (Lines{"Well.outer start", "Well.inner start", "Well.inner end", "Well.outer end"}));
 	EXPECT_FALSE(r->routines().running("nested"));
+}
+
+TEST_F(Routines, StoppingDuringAnyWaitFreesTheRoutine)
+{
+	const std::pair<const char *, Wait> cases[] = {
+		{"NextFrame", Wait::NextFrame},
+		{"WaitSeconds", Wait::Seconds},
+		{"WaitRealSeconds", Wait::RealSeconds},
+		{"WaitUntil with a capturing condition", Wait::Until},
+		{"WaitLoad", Wait::Load},
+	};
+	for(const auto &[what, kind] : cases) {
+		SCOPED_TRACE(what);
+		Runner *r = runner();
+		auto ticket = std::make_shared<engine::LoadState>(); // never completes
+		r->routines().start("w", r->waitLong(kind, ticket));
+		r->routines().stop("w");
+		EXPECT_EQ(journal(), (Lines{"Well.ended"}));
+		EXPECT_EQ(ticket.use_count(), 1) << "the stopped routine let go of the ticket";
+		step(2);
+		EXPECT_EQ(countOf("Well.resumed"), 0);
+	}
 }
 
 struct FailureCase {

@@ -109,7 +109,8 @@ public:
 	{
 		for(auto it = object_.begin(); it != object_.end(); ++it)
 			if(std::find(known_.begin(), known_.end(), it.key()) == known_.end())
-				return pointer_ + ": unknown key \"" + it.key() + "\"" + suggest(it.key(), known_);
+				return (pointer_.empty() ? "" : pointer_ + ": ") + "unknown key \"" + it.key() + "\"" +
+				       suggest(it.key(), known_);
 		return {};
 	}
 

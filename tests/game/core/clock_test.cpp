@@ -130,6 +130,15 @@ TEST_F(ClockTest, TimeScaleZeroStopsTheClock)
 	EXPECT_EQ(clock().mins, 16);
 }
 
+TEST_F(ClockTest, AFrameThatOvershootsTheMinuteStretchesIt)
+{
+	setTime(10, 0);
+	loadClock("House");
+	engine().setTimeScale(15); // 0.25 s frames: 0.6 s runs out on the third, the step comes on the fourth
+	step(40);
+	EXPECT_EQ(clock().mins, 10) << "the overshoot is dropped, not carried into the next minute";
+}
+
 TEST_F(ClockTest, MorningOnTheMapRaisesTheDayOnceAndReloadsHalfASecondLater)
 {
 	setTime(5, 58);
@@ -281,7 +290,7 @@ TEST_F(ClockTest, LightControllerConsumesEveryRepeatAndCyclesOnce)
 			const engine::Animator &a = light();
 			if(states.empty() || states.back() != a.state)
 				states.push_back(a.state);
-			else if(a.stateTime < lastTime)
+			else if(a.stateTime <= lastTime)
 				++restarts;
 			lastTime = a.stateTime;
 			if(!a.pendingTriggers.empty())

@@ -1,0 +1,51 @@
+#pragma once
+// Atlas: the sprite sheets the art build step writes (content/atlas/atlas.json and its images),
+// as textures of one renderer.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// Where one sprite lies in its sheet.
+struct AtlasSprite {
+	SDL_Texture *texture = nullptr; // the sheet
+	int x = 0, y = 0;               // top-left corner in the sheet, pixels
+	int w = 0, h = 0;               // size in the sheet, pixels
+	int sheetW = 1, sheetH = 1;     // the sheet's size, pixels
+	float pivotX = 0.5f;            // the point placed at the object's position, fraction of w from the left
+	float pivotY = 0.5f;            // the same, fraction of h from the bottom
+};
+
+class Atlas {
+public:
+	// Loads <content>/atlas/atlas.json; a missing or broken index leaves it empty (logged once, naming the file).
+	Atlas(SDL_Renderer *renderer, const std::filesystem::path &content);
+	~Atlas();
+	Atlas(const Atlas &) = delete;
+	Atlas &operator=(const Atlas &) = delete;
+
+	// The sprite by name, or nullptr (a missing name is logged once).
+	const AtlasSprite *find(std::string_view name);
+	// Sheet pixels per world unit.
+	float pixelsPerUnit() const { return pixelsPerUnit_; }
+	std::size_t size() const { return sprites_.size(); }
+	// Why nothing could be loaded, empty when the index was read.
+	const std::string &error() const { return error_; }
+
+private:
+	float pixelsPerUnit_ = 100;                                // sheet pixels per world unit
+	std::vector<SDL_Texture *> sheets_;                        // owned sheet textures
+	std::unordered_map<std::string, AtlasSprite> sprites_;     // by sprite name
+	std::unordered_set<std::string> reported_;                 // missing names already logged
+	std::string error_;                                        // why the index was not used
+};
+
+} // namespace platform

@@ -1,0 +1,443 @@
+#include "platform/sdl/draw.h"
+
+#include "engine/core/log.h"
+#include "engine/fx/particle_emitter.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/light.h"
+#include "engine/ui/ui.h"
+#include "platform/sdl/atlas.h"
+#include "platform/sdl/text.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+constexpr int kGlowSize = 128;                // the light gradient's size, pixels
+constexpr SDL_Color kMagenta{255, 0, 255, 255}; // outline of a sprite the atlas lacks
+
+Uint8 channel(float v)
+{
+	return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color c)
+{
+	return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// A disabled button and what lies on it: grey, a little see-through.
+Color greyed(Color c)
+{
+	const float l = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * 0.6f;
+	return {l, l, l, c.a * 0.85f};
+}
+
+// One world object to draw, with its sort keys.
+struct WorldItem {
+	const engine::Sprite *sprite = nullptr; // what it shows
+	const engine::GameObject *object = nullptr; // where it stands
+	int layer = 0;                          // sorting layer index, back to front
+	int order = 0;                          // order within the layer
+	float z = 0;                            // depth: larger is farther, drawn first
+};
+
+} // namespace
+
+// Triangles for one texture, drawn in a single SDL_RenderGeometry call.
+struct Drawer::Batch {
+	SDL_Renderer *renderer = nullptr; // where it is drawn
+	SDL_Texture *texture = nullptr;   // the texture of every quad in it, or nullptr for plain colour
+	std::vector<SDL_Vertex> vertices; // four per quad
+	std::vector<int> indices;         // six per quad
+	int calls = 0;                    // geometry calls this frame
+
+	void use(SDL_Texture *t)
+	{
+		if(t != texture && !vertices.empty())
+			flush();
+		texture = t;
+	}
+	// Corners in screen pixels counter-clockwise from the lower left, with their texture coordinates.
+	void quad(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SDL_Color c)
+	{
+		const int base = static_cast<int>(vertices.size());
+		for(int i = 0; i < 4; ++i)
+			vertices.push_back({p[i], c, uv[i]});
+		for(int i : {0, 1, 2, 0, 2, 3})
+			indices.push_back(base + i);
+	}
+	void flush()
+	{
+		if(vertices.empty())
+			return;
+		SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+		                   static_cast<int>(indices.size()));
+		++calls;
+		vertices.clear();
+		indices.clear();
+	}
+};
+
+Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content)
+    : renderer_(renderer), atlas_(std::make_unique<Atlas>(renderer, content)),
+      text_(std::make_unique<TextCache>(renderer)), batch_(std::make_unique<Batch>())
+{
+	batch_->renderer = renderer;
+	layers_ = {"Ground", "Default", "Front"};
+	const fs::path file = content / "render.json";
+	if(std::ifstream in(file); in) {
+		try {
+			const nlohmann::json doc = nlohmann::json::parse(in);
+			std::vector<std::string> names;
+			for(const auto &n : doc.at("sortingLayers"))
+				names.push_back(n.get<std::string>());
+			if(!names.empty())
+				layers_ = names;
+		} catch(const nlohmann::json::exception &e) {
+			engine::log::error(file.string() + ": \"sortingLayers\" must be a list of layer names (" + e.what() +
+			                   "); using Ground, Default, Front");
+		}
+	}
+	const auto d = std::find(layers_.begin(), layers_.end(), "Default");
+	if(d == layers_.end()) {
+		engine::log::warn(file.string() + ": no \"Default\" sorting layer; unknown layers draw first");
+		defaultLayer_ = 0;
+	} else {
+		defaultLayer_ = static_cast<int>(d - layers_.begin());
+	}
+
+	// The glow every light draws with: white, its opacity falling smoothly to nothing at the rim.
+	if(SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, kGlowSize, kGlowSize, 32, SDL_PIXELFORMAT_RGBA32)) {
+		auto *px = static_cast<Uint8 *>(s->pixels);
+		for(int y = 0; y < kGlowSize; ++y)
+			for(int x = 0; x < kGlowSize; ++x) {
+				const float dx = (x + 0.5f) / kGlowSize * 2 - 1, dy = (y + 0.5f) / kGlowSize * 2 - 1;
+				const float r2 = std::min(1.0f, dx * dx + dy * dy);
+				const float a = (1 - r2) * (1 - r2);
+				Uint8 *p = px + y * s->pitch + x * 4;
+				p[0] = p[1] = p[2] = 255;
+				p[3] = channel(a);
+			}
+		glow_ = SDL_CreateTextureFromSurface(renderer_, s);
+		SDL_FreeSurface(s);
+		if(glow_)
+			SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_ADD);
+	}
+}
+
+Drawer::~Drawer()
+{
+	if(glow_)
+		SDL_DestroyTexture(glow_);
+	if(light_)
+		SDL_DestroyTexture(light_);
+}
+
+int Drawer::layerIndex(const std::string &name) const
+{
+	for(std::size_t i = 0; i < layers_.size(); ++i)
+		if(layers_[i] == name)
+			return static_cast<int>(i);
+	return defaultLayer_;
+}
+
+void Drawer::draw(const engine::Scene &scene)
+{
+	stats_ = {};
+	batch_->calls = 0;
+	int w = 0, h = 0;
+	if(SDL_Texture *target = SDL_GetRenderTarget(renderer_))
+		SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+	else
+		SDL_GetRendererOutputSize(renderer_, &w, &h);
+	if(w <= 0 || h <= 0)
+		return;
+	const Vec2 out{static_cast<float>(w), static_cast<float>(h)};
+	const engine::Camera *camera = engine::ui::mainCamera(scene);
+	const SDL_Color clear = camera ? toSdl(camera->clearColor) : SDL_Color{0, 0, 0, 255};
+	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+	SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+	SDL_RenderClear(renderer_);
+	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+	if(camera) {
+		camCentre_ = camera->object().worldPosition().xy();
+		pixelsPerUnit_ = out.y / (2 * camera->orthoSize);
+		drawWorld(scene, out);
+		drawLight(scene, out);
+	}
+	drawUi(scene, out);
+}
+
+void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
+{
+	std::vector<WorldItem> items;
+	std::vector<const engine::ParticleEmitter *> emitters;
+	scene.forEachObject([&](engine::GameObject &o) {
+		if(!o.activeInHierarchy())
+			return true;
+		for(const auto &c : o.components()) {
+			if(!c->live())
+				continue;
+			if(const auto *s = dynamic_cast<const engine::Sprite *>(c.get()))
+				items.push_back({s, &o, layerIndex(s->sortingLayer), s->order, o.worldPosition().z});
+			else if(const auto *e = dynamic_cast<const engine::ParticleEmitter *>(c.get()))
+				emitters.push_back(e);
+		}
+		return true;
+	});
+	std::stable_sort(items.begin(), items.end(), [](const WorldItem &a, const WorldItem &b) {
+		if(a.layer != b.layer)
+			return a.layer < b.layer;
+		if(a.order != b.order)
+			return a.order < b.order;
+		return a.z > b.z;
+	});
+
+	const float ppu = atlas_->pixelsPerUnit();
+	auto toScreen = [&](Vec2 w) {
+		return SDL_FPoint{out.x / 2 + (w.x - camCentre_.x) * pixelsPerUnit_,
+		                  out.y / 2 - (w.y - camCentre_.y) * pixelsPerUnit_};
+	};
+	auto offScreen = [&](const SDL_FPoint (&p)[4]) {
+		float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+		for(const SDL_FPoint &q : p) {
+			x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+			y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+		}
+		return x1 < 0 || y1 < 0 || x0 > out.x || y0 > out.y;
+	};
+	// A quad of size (w, h) world units whose pivot stands at `at`, turned by `degrees`; scale signs flip it.
+	auto corners = [&](Vec2 at, float w, float h, float px, float py, Vec2 scale, float degrees,
+	                   SDL_FPoint (&p)[4]) {
+		const float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
+		const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+		for(int i = 0; i < 4; ++i) {
+			const float lx = (us[i] - px) * w * scale.x, ly = (vs[i] - py) * h * scale.y;
+			p[i] = toScreen({at.x + lx * c - ly * s, at.y + lx * s + ly * c});
+		}
+	};
+	auto texCoords = [](const AtlasSprite *a, SDL_FPoint (&uv)[4]) {
+		const float u0 = static_cast<float>(a->x) / a->sheetW, u1 = static_cast<float>(a->x + a->w) / a->sheetW;
+		const float v0 = static_cast<float>(a->y + a->h) / a->sheetH, v1 = static_cast<float>(a->y) / a->sheetH;
+		uv[0] = {u0, v0}, uv[1] = {u1, v0}, uv[2] = {u1, v1}, uv[3] = {u0, v1};
+	};
+	// A placeholder: the sprite's colour with a magenta outline two pixels wide.
+	auto box = [&](const SDL_FPoint (&p)[4], SDL_Color fill) {
+		static constexpr SDL_FPoint none[4] = {};
+		batch_->use(nullptr);
+		batch_->quad(p, none, fill);
+		for(int i = 0; i < 4; ++i) {
+			const SDL_FPoint a = p[i], b = p[(i + 1) % 4];
+			const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+			if(len <= 0)
+				continue;
+			const float nx = -dy / len, ny = dx / len;
+			const SDL_FPoint edge[4] = {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny},
+			                            {a.x + nx, a.y + ny}};
+			batch_->quad(edge, none, kMagenta);
+		}
+	};
+
+	for(const WorldItem &item : items) {
+		const AtlasSprite *a = atlas_->find(item.sprite->sprite);
+		const Vec2 at = item.object->worldPosition().xy();
+		const Vec2 scale = item.object->worldScale();
+		const float w = a ? a->w / ppu : 1, h = a ? a->h / ppu : 1;
+		SDL_FPoint p[4];
+		corners(at, w, h, a ? a->pivotX : 0.5f, a ? a->pivotY : 0.5f, scale, item.object->worldRotation(), p);
+		if(offScreen(p))
+			continue;
+		++stats_.sprites;
+		const SDL_Color c = toSdl(item.sprite->color);
+		if(!a) {
+			box(p, c);
+			continue;
+		}
+		SDL_FPoint uv[4];
+		texCoords(a, uv);
+		batch_->use(a->texture);
+		batch_->quad(p, uv, c);
+	}
+
+	for(const engine::ParticleEmitter *e : emitters) {
+		const AtlasSprite *a = e->sprite.empty() ? nullptr : atlas_->find(e->sprite);
+		SDL_FPoint uv[4] = {};
+		if(a)
+			texCoords(a, uv);
+		batch_->use(a ? a->texture : nullptr);
+		for(const engine::Particle &particle : e->particles()) {
+			const float size = e->sizeOf(particle);
+			SDL_FPoint p[4];
+			corners(particle.position, size, size, 0.5f, 0.5f, {1, 1}, 0, p);
+			if(offScreen(p))
+				continue;
+			batch_->quad(p, uv, toSdl(e->colorOf(particle)));
+			++stats_.particles;
+		}
+	}
+	batch_->flush();
+	stats_.batches = batch_->calls;
+}
+
+SDL_Texture *Drawer::lightTarget(int w, int h)
+{
+	if(light_ && lightW_ == w && lightH_ == h)
+		return light_;
+	if(light_)
+		SDL_DestroyTexture(light_);
+	light_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+	lightW_ = w, lightH_ = h;
+	if(!light_)
+		engine::log::error(std::string("the light layer cannot be made: ") + SDL_GetError());
+	else
+		SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_MOD);
+	return light_;
+}
+
+void Drawer::drawLight(const engine::Scene &scene, Vec2 out)
+{
+	const engine::AmbientLight *ambient = engine::light::ambientOf(scene);
+	if(!ambient || ambient->darkness <= 0.001f)
+		return;
+	const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
+	SDL_Texture *layer = lightTarget(w, h);
+	if(!layer)
+		return;
+	SDL_Texture *previous = SDL_GetRenderTarget(renderer_);
+	SDL_SetRenderTarget(renderer_, layer);
+	const SDL_Color shade = toSdl(ambient->shade());
+	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+	SDL_SetRenderDrawColor(renderer_, shade.r, shade.g, shade.b, 255);
+	SDL_RenderClear(renderer_);
+	if(glow_)
+		for(const engine::LightSource *l : scene.findComponents<engine::LightSource>()) {
+			if(!l->live() || l->radius <= 0 || l->intensity <= 0)
+				continue;
+			const Vec2 p = l->object().worldPosition().xy();
+			const float r = l->radius * pixelsPerUnit_;
+			const SDL_FRect dst{out.x / 2 + (p.x - camCentre_.x) * pixelsPerUnit_ - r,
+			                    out.y / 2 - (p.y - camCentre_.y) * pixelsPerUnit_ - r, 2 * r, 2 * r};
+			if(dst.x > out.x || dst.y > out.y || dst.x + dst.w < 0 || dst.y + dst.h < 0)
+				continue;
+			const SDL_Color c = toSdl(l->color);
+			SDL_SetTextureColorMod(glow_, c.r, c.g, c.b);
+			// Brighter than 1 adds a second pass of the remainder.
+			for(float left = l->intensity * l->color.a; left > 0.004f; left -= 1) {
+				SDL_SetTextureAlphaMod(glow_, channel(std::min(left, 1.0f)));
+				SDL_RenderCopyF(renderer_, glow_, nullptr, &dst);
+			}
+			++stats_.lights;
+		}
+	SDL_SetRenderTarget(renderer_, previous);
+	SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
+	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+	stats_.lightLayer = true;
+}
+
+void Drawer::drawUi(const engine::Scene &scene, Vec2 out)
+{
+	std::vector<std::pair<int, const engine::GameObject *>> canvases;
+	scene.forEachObject([&](engine::GameObject &o) {
+		if(!o.activeInHierarchy())
+			return true;
+		if(const engine::Canvas *c = o.get<engine::Canvas>(); c && c->live())
+			canvases.push_back({c->order, &o});
+		return true;
+	});
+	std::stable_sort(canvases.begin(), canvases.end(),
+	                 [](const auto &a, const auto &b) { return a.first < b.first; });
+	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+	for(const auto &[order, canvas] : canvases)
+		for(const engine::GameObject *child : canvas->children())
+			drawUiNode(*child, out, false);
+}
+
+void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
+{
+	if(!o.activeInHierarchy())
+		return;
+	engine::Rect r;
+	if(!engine::ui::rectOf(o, out, r))
+		return;
+	const Vec2 tl = engine::ui::canvasToScreen({r.x, r.y + r.h}, out);
+	const Vec2 br = engine::ui::canvasToScreen({r.x + r.w, r.y}, out);
+	const SDL_FRect rect{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+	if(const engine::Button *b = o.get<engine::Button>(); b && b->live() && !b->interactable)
+		grey = true;
+	auto tint = [&](Color c) { return toSdl(grey ? greyed(c) : c); };
+
+	if(const engine::Image *img = o.get<engine::Image>(); img && img->live() && img->fill > 0) {
+		const float fill = std::min(img->fill, 1.0f);
+		const SDL_FRect dst{rect.x, rect.y, rect.w * fill, rect.h};
+		const SDL_Color c = tint(img->color);
+		const AtlasSprite *a = img->sprite.empty() ? nullptr : atlas_->find(img->sprite);
+		if(a) {
+			const SDL_Rect src{a->x, a->y, std::max(1, static_cast<int>(std::lround(a->w * fill))), a->h};
+			SDL_SetTextureColorMod(a->texture, c.r, c.g, c.b);
+			SDL_SetTextureAlphaMod(a->texture, c.a);
+			SDL_RenderCopyF(renderer_, a->texture, &src, &dst);
+			SDL_SetTextureColorMod(a->texture, 255, 255, 255);
+			SDL_SetTextureAlphaMod(a->texture, 255);
+		} else {
+			SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+			SDL_RenderFillRectF(renderer_, &dst);
+			if(!img->sprite.empty()) {
+				SDL_SetRenderDrawColor(renderer_, kMagenta.r, kMagenta.g, kMagenta.b, 255);
+				SDL_FRect edge = dst;
+				SDL_RenderDrawRectF(renderer_, &edge);
+				edge = {edge.x + 1, edge.y + 1, edge.w - 2, edge.h - 2};
+				SDL_RenderDrawRectF(renderer_, &edge);
+			}
+		}
+		++stats_.images;
+	}
+
+	if(const engine::Label *label = o.get<engine::Label>(); label && label->live() && !label->text.empty()) {
+		const float k = out.y * engine::ui::scale() / engine::ui::kDesignHeight;
+		const int size = static_cast<int>(std::lround(label->fontSize * k));
+		const SDL_Color c = tint(label->color);
+		const std::uint32_t rgba = (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) |
+		                           (std::uint32_t(c.b) << 8) | std::uint32_t(c.a);
+		if(const TextImage *t = size > 0 ? text_->get(label->text, size, rgba) : nullptr) {
+			float x = rect.x + (rect.w - t->w) / 2;
+			if(label->align == "left")
+				x = rect.x;
+			else if(label->align == "right")
+				x = rect.x + rect.w - t->w;
+			const SDL_FRect dst{std::round(x), std::round(rect.y + (rect.h - t->h) / 2), static_cast<float>(t->w),
+			                    static_cast<float>(t->h)};
+			SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+			++stats_.labels;
+		}
+	}
+
+	for(const engine::GameObject *child : o.children())
+		drawUiNode(*child, out, grey);
+}
+
+void Drawer::drawText(const std::string &text, int pixelSize, Color color, Vec2 topLeft)
+{
+	const SDL_Color c = toSdl(color);
+	const std::uint32_t rgba =
+	    (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | std::uint32_t(c.a);
+	if(const TextImage *t = text_->get(text, pixelSize, rgba)) {
+		const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(t->w), static_cast<float>(t->h)};
+		SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+		SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+	}
+}
+
+} // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/sdl/text.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+fs::path TextCache::findFont()
+{
+	std::error_code ec;
+#ifdef SUNFIELD_FONT
+	if(fs::exists(SUNFIELD_FONT, ec))
+		return SUNFIELD_FONT;
+#endif
+	for(const char *p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+	                     "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"})
+		if(fs::exists(p, ec))
+			return p;
+	return {};
+}
+
+TextCache::TextCache(SDL_Renderer *renderer) : renderer_(renderer)
+{
+	// Counted by SDL_ttf: every cache starts it and the last one closes it.
+	if(TTF_Init() != 0) {
+		engine::log::error(std::string("SDL_ttf cannot start: ") + TTF_GetError() + "; no text is drawn");
+		return;
+	}
+	ttfInit_ = true;
+	fontPath_ = findFont();
+	if(fontPath_.empty())
+		engine::log::error("DejaVuSans.ttf was not found (install fonts-dejavu-core); no text is drawn");
+}
+
+TextCache::~TextCache()
+{
+	for(Line &l : lines_)
+		SDL_DestroyTexture(l.image.texture);
+	for(auto &[size, f] : fonts_)
+		if(f)
+			TTF_CloseFont(f);
+	if(ttfInit_)
+		TTF_Quit();
+}
+
+TTF_Font *TextCache::font(int pixelSize)
+{
+	auto it = fonts_.find(pixelSize);
+	if(it != fonts_.end())
+		return it->second;
+	TTF_Font *f = TTF_OpenFont(fontPath_.string().c_str(), pixelSize);
+	if(!f)
+		engine::log::error(fontPath_.string() + ": cannot open at " + std::to_string(pixelSize) + " px: " +
+		                   TTF_GetError());
+	else
+		TTF_SetFontDirection(f, TTF_DIRECTION_LTR); // stored text is already in display order
+	fonts_[pixelSize] = f;
+	return f;
+}
+
+const TextImage *TextCache::get(const std::string &text, int pixelSize, std::uint32_t rgba)
+{
+	if(text.empty() || pixelSize <= 0 || fontPath_.empty())
+		return nullptr;
+	std::string key = text;
+	key += '\x1f';
+	key += std::to_string(pixelSize);
+	key += '\x1f';
+	key += std::to_string(rgba);
+	if(auto it = index_.find(key); it != index_.end()) {
+		lines_.splice(lines_.begin(), lines_, it->second);
+		return &lines_.front().image;
+	}
+	TTF_Font *f = font(pixelSize);
+	if(!f)
+		return nullptr;
+	const SDL_Color color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+	                      static_cast<Uint8>(rgba >> 8), 255};
+	SDL_Surface *surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+	if(!surface)
+		return nullptr;
+	TextImage image;
+	image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+	image.w = surface->w;
+	image.h = surface->h;
+	SDL_FreeSurface(surface);
+	if(!image.texture)
+		return nullptr;
+	SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+	SDL_SetTextureAlphaMod(image.texture, static_cast<Uint8>(rgba));
+	++rasterised_;
+	if(lines_.size() >= kCapacity) {
+		SDL_DestroyTexture(lines_.back().image.texture);
+		index_.erase(lines_.back().key);
+		lines_.pop_back();
+	}
+	lines_.push_front({key, image});
+	index_[key] = lines_.begin();
+	return &lines_.front().image;
+}
+
+} // namespace platform
