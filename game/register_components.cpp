@@ -22,6 +22,9 @@
 #include "game/core/save_position.h"
 #include "game/core/snow_man_color.h"
 
+// Screens.
+#include "game/presentation/settings_screen.h"
+
 namespace game {
 
 void registerComponents(engine::ComponentRegistry &registry)
@@ -46,6 +49,9 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registry.add<game::Hint>("hint");
 	registry.add<game::SnowManColor>("SnowManColor");
 	registry.add<game::Exit>("exit");
+
+	// Screens.
+	registry.add<game::SettingsScreen>("SettingsScreen");
 }
 
 } // namespace game

@@ -2,8 +2,12 @@
 
 #include "app/lib/game.h"
 #include "app/lib/scenario.h"
+#include "app/lib/settings.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
+#include "engine/scene/registry.h"
+#include "game/register_components.h"
+#include "platform/sdl/desktop.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +19,63 @@ namespace app {
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage: sunfield [--scenario FILE] [--save PATH] [--seed N] [--content DIR] [--verbose]\n";
+constexpr const char *kUsage = "usage: sunfield [--scenario FILE] [--save PATH] [--seed N] [--content DIR]\n"
+                               "                [--window WxH] [--settings PATH] [--verbose]\n";
+
+// "1280x720" into its two numbers; false unless both are whole numbers of 64..16384.
+bool parseWindow(const std::string &text, int &w, int &h)
+{
+	const std::size_t x = text.find('x');
+	if(x == std::string::npos)
+		return false;
+	char *end = nullptr;
+	const long a = std::strtol(text.c_str(), &end, 10);
+	if(end != text.c_str() + x)
+		return false;
+	const long b = std::strtol(text.c_str() + x + 1, &end, 10);
+	if(*end || x + 1 == text.size())
+		return false;
+	if(a < 64 || b < 64 || a > 16384 || b > 16384)
+		return false;
+	w = static_cast<int>(a);
+	h = static_cast<int>(b);
+	return true;
+}
+
+// The player's game in a window, on the save and settings given (or their usual places).
+int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::filesystem::path &settingsPath,
+                  int width, int height)
+{
+	engine::Content content(options.content);
+	std::vector<engine::LoadError> errors;
+	if(!content.index(errors)) {
+		for(const auto &e : errors)
+			std::cerr << e.toString() << "\n";
+		std::cerr << options.content.string() << ": the content has errors\n";
+		return 1;
+	}
+	engine::ComponentRegistry registry;
+	game::registerComponents(registry);
+	const std::filesystem::path save = options.save.empty() ? defaultSavePath() : options.save;
+	const std::uint64_t seed = seedGiven ? options.seed : static_cast<std::uint64_t>(std::time(nullptr));
+	Game game(content, registry, save, seed);
+	if(!game.ok()) {
+		std::cerr << "cannot open the save: " << game.error() << "\n";
+		return 1;
+	}
+	FileSettings settings(settingsPath.empty() ? defaultSettingsPath() : settingsPath);
+	game.engine().settings = &settings;
+	game.start();
+	platform::DesktopRun run;
+	run.engine = &game.engine();
+	run.settings = &settings;
+	run.flush = [&game] { game.store().flush(true); };
+	run.width = width;
+	run.height = height;
+	const int rc = platform::runDesktop(run);
+	game.quit();
+	return rc;
+}
 
 } // namespace
 
@@ -25,6 +84,8 @@ int runMain(int argc, char **argv)
 	ScenarioOptions options;
 	std::string contentDir;
 	bool seedGiven = false;
+	std::filesystem::path settingsPath;
+	int width = 1280, height = 720;
 	for(int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
 		auto value = [&]() -> std::string {
@@ -40,6 +101,15 @@ int runMain(int argc, char **argv)
 			options.save = value();
 		else if(arg == "--content")
 			contentDir = value();
+		else if(arg == "--settings")
+			settingsPath = value();
+		else if(arg == "--window") {
+			const std::string size = value();
+			if(!parseWindow(size, width, height)) {
+				std::cerr << "--window takes WIDTHxHEIGHT in pixels, e.g. 1280x720 (got \"" << size << "\")\n";
+				return 2;
+			}
+		}
 		else if(arg == "--seed") {
 			const std::string s = value();
 			char *end = nullptr;
@@ -63,14 +133,11 @@ int runMain(int argc, char **argv)
 	if(!options.script.empty())
 		return runScenario(options, std::cout);
 
-	// Playing: the desktop window comes with the drawing layer; until then, and on machines
-	// without a display, the demo scenario plays the game headless.
-	const char *display = std::getenv("DISPLAY");
-	const char *wayland = std::getenv("WAYLAND_DISPLAY");
-	if((!display || !*display) && (!wayland || !*wayland))
-		std::cout << "No display found: running the demo scenario headless instead.\n";
-	else
-		std::cout << "This build has no desktop window yet: running the demo scenario headless.\n";
+	// Playing: in a window where there is a display; elsewhere the demo scenario plays the game headless.
+	std::string why;
+	if(platform::displayAvailable(why))
+		return playOnDesktop(options, seedGiven, settingsPath, width, height);
+	std::cout << "No display found (" << why << "): running the demo scenario headless instead.\n";
 	engine::Content content(options.content);
 	std::vector<engine::LoadError> errors;
 	content.index(errors);

@@ -25,6 +25,7 @@ class Content;
 class ComponentRegistry;
 class GameObject;
 class Button;
+class SettingsHost;
 struct LoadError;
 
 // One pointer event from a touch, the mouse or the scenario runner, in screen pixels (origin top left).
@@ -75,6 +76,7 @@ public:
 	void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 	int targetFrameRate = 60;     // frames per second the platform aims for
 	float resolutionScale = 1.0f; // render scale chosen in settings
+	SettingsHost *settings = nullptr; // the player's settings file behind the settings screen; none headless
 
 	// Asks the application to close in order (the exit button).
 	void quit() { quitRequested_ = true; }

@@ -22,7 +22,8 @@ protected:
 	{
 		addAnim("fighter", kFighter);
 		load(std::string(R"({"name": "Ring", "objects": [{"name": "F", "components": [
-			{"Animator": {"controller": "fighter")") + extra + "}}]}]}");
+			{"Animator": {"controller": "fighter")") +
+		     extra + "}}]}]}");
 		step(1);
 		return *component<engine::Animator>("F");
 	}

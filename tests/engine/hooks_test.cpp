@@ -22,21 +22,21 @@ TEST_F(FrameOrder, HooksRunInTheDocumentedOrder)
 	// Frames of exactly one physics step each.
 	journal().clear();
 	engine().frame(0.02);
-	EXPECT_EQ(journal(), (Lines{"A.begin", "A.routine", "B.begin", "A.physics", "B.physics", "A.tick", "B.tick",
-							 "A.animate", "A.late", "B.late"}))
-		<< "first frame: onBegin first; a routine runs to its first wait at start and is not resumed again";
+	EXPECT_EQ(journal(), (Lines{"A.begin", "A.routine", "B.begin", "A.physics", "B.physics", "A.tick",
+	                            "B.tick", "A.animate", "A.late", "B.late"}))
+	    << "first frame: onBegin first; a routine runs to its first wait at start and is not resumed again";
 
 	journal().clear();
 	engine().queuePointer({engine::PointerEvent::Kind::Down, 1, {640, 360}});
 	engine().frame(0.02);
-	EXPECT_EQ(journal(), (Lines{"A.physics", "B.physics", "A.tap", "A.tick", "B.tick", "A.routine", "A.animate",
-							 "A.late", "B.late"}));
+	EXPECT_EQ(journal(), (Lines{"A.physics", "B.physics", "A.tap", "A.tick", "B.tick", "A.routine",
+	                            "A.animate", "A.late", "B.late"}));
 
 	object("B")->destroy();
 	journal().clear();
 	engine().frame(0.02);
 	EXPECT_EQ(journal(), (Lines{"A.physics", "A.tick", "A.routine", "A.animate", "A.late", "B.destroy"}))
-		<< "the flush frees destroyed objects after onLateTick";
+	    << "the flush frees destroyed objects after onLateTick";
 }
 
 TEST_F(Lifecycle, InstantiateHandsBackACreatedCopy)
@@ -61,10 +61,10 @@ TEST_F(Lifecycle, InstantiateHandsBackACreatedCopy)
 }
 
 struct HierarchyCase {
-	const char *what;                  // the change
-	std::function<void()> setup;       // before the journal is cleared
-	std::function<void()> change;      // what the test does
-	Lines expected;                    // onShown/onHidden calls, at once
+	const char *what;             // the change
+	std::function<void()> setup;  // before the journal is cleared
+	std::function<void()> change; // what the test does
+	Lines expected;               // onShown/onHidden calls, at once
 };
 
 TEST_F(Lifecycle, ShownAndHiddenFollowTheHierarchyAtOnce)
@@ -75,30 +75,43 @@ TEST_F(Lifecycle, ShownAndHiddenFollowTheHierarchyAtOnce)
 		{"name": "Off", "active": false}]})";
 	auto obj = [this](const char *path) { return object(path); };
 	const HierarchyCase cases[] = {
-		{"child off", [] {}, [&] { obj("Parent/Child")->setActive(false); }, {"Child.hidden"}},
-		{"parent off hides the child too", [] {}, [&] { obj("Parent")->setActive(false); },
-			{"Parent.hidden", "Child.hidden"}},
-		{"parent back shows both", [&] { obj("Parent")->setActive(false); },
-			[&] { obj("Parent")->setActive(true); }, {"Parent.shown", "Child.shown"}},
-		{"parent back leaves an own-inactive child hidden",
-			[&] {
-				obj("Parent/Child")->setActive(false);
-				obj("Parent")->setActive(false);
-			},
-			[&] { obj("Parent")->setActive(true); }, {"Parent.shown"}},
-		{"same flag again does nothing", [] {}, [&] { obj("Parent")->setActive(true); }, {}},
-		{"component disabled", [] {}, [&] { obj("Parent/Child")->get<Probe>()->setEnabled(false); },
-			{"Child.hidden"}},
-		{"component enabled again", [&] { obj("Parent/Child")->get<Probe>()->setEnabled(false); },
-			[&] { obj("Parent/Child")->get<Probe>()->setEnabled(true); }, {"Child.shown"}},
-		{"disabled component stays quiet when its object goes", [&] {
-			 obj("Parent/Child")->get<Probe>()->setEnabled(false);
-		 },
-			[&] { obj("Parent")->setActive(false); }, {"Parent.hidden"}},
-		{"moved under an inactive parent", [] {}, [&] { obj("Parent/Child")->setParent(obj("Off")); },
-			{"Child.hidden"}},
-		{"moved out of an inactive parent", [&] { obj("Parent")->setActive(false); },
-			[&] { obj("Parent/Child")->setParent(nullptr); }, {"Child.shown"}},
+	    {"child off", [] {}, [&] { obj("Parent/Child")->setActive(false); }, {"Child.hidden"}},
+	    {"parent off hides the child too",
+	     [] {},
+	     [&] { obj("Parent")->setActive(false); },
+	     {"Parent.hidden", "Child.hidden"}},
+	    {"parent back shows both",
+	     [&] { obj("Parent")->setActive(false); },
+	     [&] { obj("Parent")->setActive(true); },
+	     {"Parent.shown", "Child.shown"}},
+	    {"parent back leaves an own-inactive child hidden",
+	     [&] {
+		     obj("Parent/Child")->setActive(false);
+		     obj("Parent")->setActive(false);
+	     },
+	     [&] { obj("Parent")->setActive(true); },
+	     {"Parent.shown"}},
+	    {"same flag again does nothing", [] {}, [&] { obj("Parent")->setActive(true); }, {}},
+	    {"component disabled",
+	     [] {},
+	     [&] { obj("Parent/Child")->get<Probe>()->setEnabled(false); },
+	     {"Child.hidden"}},
+	    {"component enabled again",
+	     [&] { obj("Parent/Child")->get<Probe>()->setEnabled(false); },
+	     [&] { obj("Parent/Child")->get<Probe>()->setEnabled(true); },
+	     {"Child.shown"}},
+	    {"disabled component stays quiet when its object goes",
+	     [&] { obj("Parent/Child")->get<Probe>()->setEnabled(false); },
+	     [&] { obj("Parent")->setActive(false); },
+	     {"Parent.hidden"}},
+	    {"moved under an inactive parent",
+	     [] {},
+	     [&] { obj("Parent/Child")->setParent(obj("Off")); },
+	     {"Child.hidden"}},
+	    {"moved out of an inactive parent",
+	     [&] { obj("Parent")->setActive(false); },
+	     [&] { obj("Parent/Child")->setParent(nullptr); },
+	     {"Child.shown"}},
 	};
 	for(const HierarchyCase &c : cases) {
 		SCOPED_TRACE(c.what);
@@ -171,10 +184,10 @@ TEST_F(Lifecycle, DeactivatingOrDestroyingTheObjectStopsItsRoutines)
 	const char *scene = R"({"name": "Stop", "objects": [
 		{"name": "Parent", "children": [{"name": "A", "components": [{"Probe": {"startOnBegin": "beat"}}]}]}]})";
 	const std::pair<const char *, std::function<void()>> cases[] = {
-		{"own object off", [this] { object("Parent/A")->setActive(false); }},
-		{"parent off", [this] { object("Parent")->setActive(false); }},
-		{"object destroyed", [this] { object("Parent/A")->destroy(); }},
-		{"parent destroyed", [this] { object("Parent")->destroy(); }},
+	    {"own object off", [this] { object("Parent/A")->setActive(false); }},
+	    {"parent off", [this] { object("Parent")->setActive(false); }},
+	    {"object destroyed", [this] { object("Parent/A")->destroy(); }},
+	    {"parent destroyed", [this] { object("Parent")->destroy(); }},
 	};
 	for(const auto &[what, stop] : cases) {
 		SCOPED_TRACE(what);

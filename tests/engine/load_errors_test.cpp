@@ -10,11 +10,11 @@ namespace {
 // A component with one field of each kind the loader resolves.
 class Gauge : public engine::Component {
 public:
-	int level = 0;                  // 0..10
-	engine::ObjectRef target;       // any object
+	int level = 0;                    // 0..10
+	engine::ObjectRef target;         // any object
 	engine::Ref<engine::Label> label; // an object with a Label
-	engine::TemplateRef spawn;      // a template
-	int reading = 0;                // state: never from data
+	engine::TemplateRef spawn;        // a template
+	int reading = 0;                  // state: never from data
 
 	void reset() { level = 0; }
 
@@ -73,61 +73,66 @@ TEST_F(LoadErrors, EachErrorIsLocatedAndExplained)
 {
 	const std::string lamp = R"({"name": "Shelf", "children": [{"name": "Lamp"}]}, )";
 	const ErrorCase cases[] = {
-		{"misspelt component type", R"({"name": "A", "components": [{"Guage": {}}]})",
-			"test.json:/objects/0/components/0/Guage", "A", R"(no component type "Guage" (did you mean "Gauge"?))"},
-		{"misspelt field", R"({"name": "A", "components": [{"Gauge": {"levle": 3}}]})",
-			"test.json:/objects/0/components/0/Gauge/levle", "A",
-			R"(Gauge has no setting "levle" (did you mean "level"?))"},
-		{"misspelt template of an object", R"({"name": "Shelf", "children": [{"template": "Crat", "name": "Box"}]})",
-			"test.json:/objects/0/children/0/template", "Shelf/Box",
-			R"(no template "Crat" (did you mean "Crate"?))"},
-		{"misspelt template in a field", R"({"name": "A", "components": [{"Gauge": {"spawn": "Crat"}}]})",
-			"test.json:/objects/0/components/0/Gauge/spawn", "A", R"(no template "Crat" (did you mean "Crate"?))"},
-		{"misspelt object path", (lamp + R"({"name": "A", "components": [{"Gauge": {"target": "Shelf/Lmap"}}]})"),
-			"test.json:/objects/1/components/0/Gauge/target", "A",
-			R"(no object "Shelf/Lmap" (did you mean "Shelf/Lamp"?))"},
-		{"misspelt object key", R"({"name": "A", "postion": [1, 2]})", "test.json:/objects/0/postion", "A",
-			R"(unknown object key "postion" (did you mean "position"?))"},
-		{"state as a data key", R"({"name": "A", "components": [{"Gauge": {"reading": 2}}]})",
-			"test.json:/objects/0/components/0/Gauge/reading", "A", R"("reading" is run-time state of Gauge)"},
-		{"required field missing", R"({"name": "A", "components": [{"Needy": {}}]})",
-			"test.json:/objects/0/components/0/Needy", "A", R"(Needy needs the setting "key")"},
-		{"above the range", R"({"name": "A", "components": [{"Gauge": {"level": 11}}]})",
-			"test.json:/objects/0/components/0/Gauge/level", "A", "Gauge.level: 11 is out of range"},
-		{"below the range", R"({"name": "A", "components": [{"Gauge": {"level": -1}}]})",
-			"test.json:/objects/0/components/0/Gauge/level", "A", "Gauge.level: -1 is out of range"},
-		{"wrong kind of value", R"({"name": "A", "components": [{"Gauge": {"level": "high"}}]})",
-			"test.json:/objects/0/components/0/Gauge/level", "A", R"(expected a whole number, got "high")"},
-		{"reference to an object without the component",
-			(lamp + R"({"name": "A", "components": [{"Gauge": {"label": "Shelf/Lamp"}}]})"),
-			"test.json:/objects/1/components/0/Gauge/label", "A", R"(object "Shelf/Lamp" has no Label)"},
-		{"duplicate children", R"({"name": "Shelf", "children": [{"name": "Lamp"}, {"name": "Lamp"}]})",
-			"test.json:/objects/0/children/1", "Shelf/Lamp", R"(two children are named "Lamp")"},
-		{"duplicate roots", R"({"name": "Lamp"}, {"name": "Lamp"})", "test.json:/objects/1", "Lamp",
-			R"(two root objects are named "Lamp")"},
-		{"saved-key names twice in the scene",
-			R"({"name": "Plot", "components": [{"Keyed": {}}]},
+	    {"misspelt component type", R"({"name": "A", "components": [{"Guage": {}}]})",
+	     "test.json:/objects/0/components/0/Guage", "A",
+	     R"(no component type "Guage" (did you mean "Gauge"?))"},
+	    {"misspelt field", R"({"name": "A", "components": [{"Gauge": {"levle": 3}}]})",
+	     "test.json:/objects/0/components/0/Gauge/levle", "A",
+	     R"(Gauge has no setting "levle" (did you mean "level"?))"},
+	    {"misspelt template of an object",
+	     R"({"name": "Shelf", "children": [{"template": "Crat", "name": "Box"}]})",
+	     "test.json:/objects/0/children/0/template", "Shelf/Box",
+	     R"(no template "Crat" (did you mean "Crate"?))"},
+	    {"misspelt template in a field", R"({"name": "A", "components": [{"Gauge": {"spawn": "Crat"}}]})",
+	     "test.json:/objects/0/components/0/Gauge/spawn", "A",
+	     R"(no template "Crat" (did you mean "Crate"?))"},
+	    {"misspelt object path",
+	     (lamp + R"({"name": "A", "components": [{"Gauge": {"target": "Shelf/Lmap"}}]})"),
+	     "test.json:/objects/1/components/0/Gauge/target", "A",
+	     R"(no object "Shelf/Lmap" (did you mean "Shelf/Lamp"?))"},
+	    {"misspelt object key", R"({"name": "A", "postion": [1, 2]})", "test.json:/objects/0/postion", "A",
+	     R"(unknown object key "postion" (did you mean "position"?))"},
+	    {"state as a data key", R"({"name": "A", "components": [{"Gauge": {"reading": 2}}]})",
+	     "test.json:/objects/0/components/0/Gauge/reading", "A", R"("reading" is run-time state of Gauge)"},
+	    {"required field missing", R"({"name": "A", "components": [{"Needy": {}}]})",
+	     "test.json:/objects/0/components/0/Needy", "A", R"(Needy needs the setting "key")"},
+	    {"above the range", R"({"name": "A", "components": [{"Gauge": {"level": 11}}]})",
+	     "test.json:/objects/0/components/0/Gauge/level", "A", "Gauge.level: 11 is out of range"},
+	    {"below the range", R"({"name": "A", "components": [{"Gauge": {"level": -1}}]})",
+	     "test.json:/objects/0/components/0/Gauge/level", "A", "Gauge.level: -1 is out of range"},
+	    {"wrong kind of value", R"({"name": "A", "components": [{"Gauge": {"level": "high"}}]})",
+	     "test.json:/objects/0/components/0/Gauge/level", "A", R"(expected a whole number, got "high")"},
+	    {"reference to an object without the component",
+	     (lamp + R"({"name": "A", "components": [{"Gauge": {"label": "Shelf/Lamp"}}]})"),
+	     "test.json:/objects/1/components/0/Gauge/label", "A", R"(object "Shelf/Lamp" has no Label)"},
+	    {"duplicate children", R"({"name": "Shelf", "children": [{"name": "Lamp"}, {"name": "Lamp"}]})",
+	     "test.json:/objects/0/children/1", "Shelf/Lamp", R"(two children are named "Lamp")"},
+	    {"duplicate roots", R"({"name": "Lamp"}, {"name": "Lamp"})", "test.json:/objects/1", "Lamp",
+	     R"(two root objects are named "Lamp")"},
+	    {"saved-key names twice in the scene",
+	     R"({"name": "Plot", "components": [{"Keyed": {}}]},
 			   {"name": "Field", "children": [{"name": "Plot", "components": [{"Keyed": {}}]}]})",
-			"test.json:/objects/1/children/0", "Field/Plot", R"(forms saved keys (Keyed) and is also the name of "Plot")"},
-		{"unknown operation in a button call",
-			R"({"name": "A", "components": [{"Gauge": {}}]},
+	     "test.json:/objects/1/children/0", "Field/Plot",
+	     R"(forms saved keys (Keyed) and is also the name of "Plot")"},
+	    {"unknown operation in a button call",
+	     R"({"name": "A", "components": [{"Gauge": {}}]},
 			   {"name": "Go", "components": [{"Button": {"onClick": [{"target": "A", "call": "Gauge.rest"}]}}]})",
-			"test.json:/objects/1/components/0/Button/onClick", "Go",
-			R"("Gauge" has no operation "rest" (did you mean "reset"?))"},
-		{"unknown component in a button call",
-			R"({"name": "A", "components": [{"Gauge": {}}]},
+	     "test.json:/objects/1/components/0/Button/onClick", "Go",
+	     R"("Gauge" has no operation "rest" (did you mean "reset"?))"},
+	    {"unknown component in a button call",
+	     R"({"name": "A", "components": [{"Gauge": {}}]},
 			   {"name": "Go", "components": [{"Button": {"onClick": [{"target": "A", "call": "Guage.reset"}]}}]})",
-			"test.json:/objects/1/components/0/Button/onClick", "Go",
-			R"(no component type "Guage" (did you mean "Gauge"?))"},
-		{"button call to an object without the component",
-			R"({"name": "A"}, {"name": "Go", "components": [{"Button": {"onClick": [{"target": "A", "call": "Gauge.reset"}]}}]})",
-			"test.json:/objects/1/components/0/Button/onClick", "Go", R"(object "A" has no Gauge to call)"},
-		{"button call with arguments the operation does not take",
-			R"({"name": "A", "components": [{"Gauge": {}}]},
+	     "test.json:/objects/1/components/0/Button/onClick", "Go",
+	     R"(no component type "Guage" (did you mean "Gauge"?))"},
+	    {"button call to an object without the component",
+	     R"({"name": "A"}, {"name": "Go", "components": [{"Button": {"onClick": [{"target": "A", "call": "Gauge.reset"}]}}]})",
+	     "test.json:/objects/1/components/0/Button/onClick", "Go", R"(object "A" has no Gauge to call)"},
+	    {"button call with arguments the operation does not take",
+	     R"({"name": "A", "components": [{"Gauge": {}}]},
 			   {"name": "Go", "components": [{"Button": {"onClick": [{"target": "A", "call": "Gauge.reset", "args": [1]}]}}]})",
-			"test.json:/objects/1/components/0/Button/onClick", "Go", R"("reset" takes 0 argument(s), got 1)"},
-		{"an error inside a template names the template file", R"({"template": "Broken", "name": "Box"})",
-			"templates/Broken.json:/components/0/Gauge/levle", "Box", R"(Gauge has no setting "levle")"},
+	     "test.json:/objects/1/components/0/Button/onClick", "Go", R"("reset" takes 0 argument(s), got 1)"},
+	    {"an error inside a template names the template file", R"({"template": "Broken", "name": "Box"})",
+	     "templates/Broken.json:/components/0/Gauge/levle", "Box", R"(Gauge has no setting "levle")"},
 	};
 	for(const ErrorCase &c : cases) {
 		SCOPED_TRACE(c.what);
@@ -143,13 +148,14 @@ TEST_F(LoadErrors, EachErrorIsLocatedAndExplained)
 TEST_F(LoadErrors, EveryErrorIsCollected)
 {
 	const std::vector<std::string> errors = errorsOf(
-		R"({"name": "A", "components": [{"Guage": {}}, {"Gauge": {"levle": 1, "level": 12}}]},
+	    R"({"name": "A", "components": [{"Guage": {}}, {"Gauge": {"levle": 1, "level": 12}}]},
 		   {"name": "B", "components": [{"Needy": {}}]})");
 	ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
 	EXPECT_NE(errors[0].find("no component type \"Guage\""), std::string::npos) << errors[0];
 	EXPECT_NE(errors[1].find("no setting \"levle\""), std::string::npos) << errors[1];
 	EXPECT_NE(errors[2].find("12 is out of range"), std::string::npos) << errors[2];
-	EXPECT_NE(errors[3].find("object \"B\": Needy needs the setting \"key\""), std::string::npos) << errors[3];
+	EXPECT_NE(errors[3].find("object \"B\": Needy needs the setting \"key\""), std::string::npos)
+	    << errors[3];
 }
 
 TEST_F(LoadErrors, AGoodSceneHasNone)
@@ -159,7 +165,7 @@ TEST_F(LoadErrors, AGoodSceneHasNone)
 			{"Needy": {"key": "k"}}, {"Keyed": {}}]},
 		{"name": "Go", "components": [{"Button": {"onClick": [{"target": "A", "call": "Gauge.reset"}]}}]},
 		{"template": "Crate", "name": "Box"})"),
-		std::vector<std::string>{});
+	          std::vector<std::string>{});
 	ASSERT_NE(engine().scene(), nullptr);
 	EXPECT_EQ(component<Gauge>("A")->level, 10);
 }

@@ -44,7 +44,10 @@ inline Lines seen(std::initializer_list<std::string_view> hooks)
 	return out;
 }
 
-inline int countOf(std::string_view line) { return static_cast<int>(std::count(journal().begin(), journal().end(), line)); }
+inline int countOf(std::string_view line)
+{
+	return static_cast<int>(std::count(journal().begin(), journal().end(), line));
+}
 
 // Notes "ended" when it goes out of scope: put in a routine, it shows when the routine's frame is gone.
 struct EndNote {
@@ -55,13 +58,13 @@ struct EndNote {
 // Notes every hook it receives; can run a test's action at its next onTick.
 class Probe : public engine::Component {
 public:
-	int count = 0;             // a plain setting
-	engine::ObjectRef other;   // any object, to see how paths resolve
-	bool animated = false;     // joins the animate pass
-	bool tappable = false;     // takes world taps
-	std::string startOnBegin;  // when set, onBegin starts ticker() under this name
-	int pokes = 0;             // state: how many times poke() ran
-	int countAtBegin = -1;     // state: `count` as onBegin saw it
+	int count = 0;                // a plain setting
+	engine::ObjectRef other;      // any object, to see how paths resolve
+	bool animated = false;        // joins the animate pass
+	bool tappable = false;        // takes world taps
+	std::string startOnBegin;     // when set, onBegin starts ticker() under this name
+	int pokes = 0;                // state: how many times poke() ran
+	int countAtBegin = -1;        // state: `count` as onBegin saw it
 	std::function<void()> atTick; // run once at the next onTick, then cleared
 
 	void onCreate() override { note(*this, "create"); }

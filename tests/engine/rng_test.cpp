@@ -80,13 +80,15 @@ TEST_F(EngineRng, ASceneLoadDoesNotReseed)
 TEST(Bounded, StatTablesClampAndLooksRefuseBadIndices)
 {
 	const std::vector<int> table{10, 20, 30};
-	const std::pair<long long, int> stats[] = {{-1, 10}, {0, 10}, {1, 20}, {2, 30}, {3, 30}, {LLONG_MAX, 30}, {LLONG_MIN, 10}};
+	const std::pair<long long, int> stats[] = {{-1, 10}, {0, 10},         {1, 20},        {2, 30},
+	                                           {3, 30},  {LLONG_MAX, 30}, {LLONG_MIN, 10}};
 	for(const auto &[index, want] : stats)
 		EXPECT_EQ(engine::statAt(table, index), want) << index;
 	EXPECT_EQ(engine::statAt(std::vector<int>{}, 0, -7), -7) << "an empty table gives the fallback";
 
-	const std::pair<long long, const int *> looks[] = {
-		{-1, nullptr}, {0, &table[0]}, {2, &table[2]}, {3, nullptr}, {LLONG_MAX, nullptr}, {LLONG_MIN, nullptr}};
+	const std::pair<long long, const int *> looks[] = {{-1, nullptr},        {0, &table[0]},
+	                                                   {2, &table[2]},       {3, nullptr},
+	                                                   {LLONG_MAX, nullptr}, {LLONG_MIN, nullptr}};
 	for(const auto &[index, want] : looks)
 		EXPECT_EQ(engine::entryAt(table, index), want) << index;
 	EXPECT_EQ(engine::entryAt(std::vector<int>{}, 0), nullptr);

@@ -196,10 +196,10 @@ TEST_F(Routines, SeveralShareANameAndStopByNameStopsThemAll)
 TEST_F(Routines, AZeroWaitResumesNextFrameNeverTheSameOne)
 {
 	const std::pair<const char *, Wait> cases[] = {
-		{"NextFrame", Wait::NextFrame},
-		{"WaitSeconds 0", Wait::Seconds},
-		{"WaitRealSeconds 0", Wait::RealSeconds},
-		{"WaitUntil already true", Wait::Until},
+	    {"NextFrame", Wait::NextFrame},
+	    {"WaitSeconds 0", Wait::Seconds},
+	    {"WaitRealSeconds 0", Wait::RealSeconds},
+	    {"WaitUntil already true", Wait::Until},
 	};
 	for(const auto &[what, kind] : cases) {
 		SCOPED_TRACE(what);
@@ -236,7 +236,8 @@ TEST_F(Routines, ScaledWaitsFreezeAtTimeScaleZeroRealWaitsDoNot)
 	step(13);
 	EXPECT_EQ(seen({"scaled end"}), Lines{});
 	step(3);
-	EXPECT_EQ(seen({"scaled end"}), (Lines{"Well.scaled end"})) << "0.5 game seconds pass in 0.25 s at scale 2";
+	EXPECT_EQ(seen({"scaled end"}), (Lines{"Well.scaled end"}))
+	    << "0.5 game seconds pass in 0.25 s at scale 2";
 }
 
 TEST_F(Routines, AwaitingAnotherRoutineRunsItToItsEnd)
@@ -255,11 +256,11 @@ TEST_F(Routines, AwaitingAnotherRoutineRunsItToItsEnd)
 TEST_F(Routines, StoppingDuringAnyWaitFreesTheRoutine)
 {
 	const std::pair<const char *, Wait> cases[] = {
-		{"NextFrame", Wait::NextFrame},
-		{"WaitSeconds", Wait::Seconds},
-		{"WaitRealSeconds", Wait::RealSeconds},
-		{"WaitUntil with a capturing condition", Wait::Until},
-		{"WaitLoad", Wait::Load},
+	    {"NextFrame", Wait::NextFrame},
+	    {"WaitSeconds", Wait::Seconds},
+	    {"WaitRealSeconds", Wait::RealSeconds},
+	    {"WaitUntil with a capturing condition", Wait::Until},
+	    {"WaitLoad", Wait::Load},
 	};
 	for(const auto &[what, kind] : cases) {
 		SCOPED_TRACE(what);
@@ -275,17 +276,17 @@ TEST_F(Routines, StoppingDuringAnyWaitFreesTheRoutine)
 }
 
 struct FailureCase {
-	const char *what;                       // where the exception comes from
-	engine::Routine (Runner::*body)();      // the failing routine
-	const char *message;                    // the exception's text
+	const char *what;                  // where the exception comes from
+	engine::Routine (Runner::*body)(); // the failing routine
+	const char *message;               // the exception's text
 };
 
 TEST_F(Routines, AnExceptionIsLoggedAndEndsOnlyThatRoutine)
 {
 	const FailureCase cases[] = {
-		{"before the first wait", &Runner::throwAtStart, "broke at start"},
-		{"after a wait", &Runner::throwLater, "broke later"},
-		{"in an awaited routine", &Runner::throwNested, "broke later"},
+	    {"before the first wait", &Runner::throwAtStart, "broke at start"},
+	    {"after a wait", &Runner::throwLater, "broke later"},
+	    {"in an awaited routine", &Runner::throwNested, "broke later"},
 	};
 	for(const FailureCase &c : cases) {
 		SCOPED_TRACE(c.what);
@@ -309,11 +310,11 @@ TEST_F(Routines, AnExceptionIsLoggedAndEndsOnlyThatRoutine)
 TEST_F(Routines, ARoutineMayEndItselfOrItsObject)
 {
 	const std::pair<const char *, engine::Routine (Runner::*)()> cases[] = {
-		{"stops itself by name", &Runner::stopSelf},
-		{"destroys its object", &Runner::destroyObject},
-		{"destroys its component", &Runner::destroyComponent},
-		{"deactivates its object", &Runner::deactivateObject},
-		{"destroys its object from an awaited routine", &Runner::destroyFromInner},
+	    {"stops itself by name", &Runner::stopSelf},
+	    {"destroys its object", &Runner::destroyObject},
+	    {"destroys its component", &Runner::destroyComponent},
+	    {"deactivates its object", &Runner::deactivateObject},
+	    {"destroys its object from an awaited routine", &Runner::destroyFromInner},
 	};
 	for(const auto &[what, body] : cases) {
 		SCOPED_TRACE(what);

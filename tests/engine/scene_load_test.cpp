@@ -37,25 +37,26 @@ protected:
 	void startInFirst()
 	{
 		addScene(R"({"name": "Second", "objects": [{"name": "New", "components": [{"Probe": {}}]}]})");
-		load(R"({"name": "First", "objects": [{"name": "Old", "components": [{"Probe": {}}, {"Waiter": {}}]}]})");
+		load(
+		    R"({"name": "First", "objects": [{"name": "Old", "components": [{"Probe": {}}, {"Waiter": {}}]}]})");
 		step(1);
 		journal().clear();
 	}
 };
 
 struct RequestCase {
-	const char *what;  // how the load is asked for
-	bool inTick;       // asked from a component's onTick (else between frames)
-	bool async;        // loadSceneAsync (else loadScene)
-	int framesToSwap;  // frames stepped until the new scene is active
+	const char *what; // how the load is asked for
+	bool inTick;      // asked from a component's onTick (else between frames)
+	bool async;       // loadSceneAsync (else loadScene)
+	int framesToSwap; // frames stepped until the new scene is active
 };
 
 TEST_F(SceneLoads, ALoadSwapsAtTheEndOfItsFrame)
 {
 	const RequestCase cases[] = {
-		{"async, asked in onTick: the end of the next frame", true, true, 2},
-		{"async, asked between frames: the end of the next frame", false, true, 1},
-		{"loadScene, asked in onTick: the end of this frame", true, false, 1},
+	    {"async, asked in onTick: the end of the next frame", true, true, 2},
+	    {"async, asked between frames: the end of the next frame", false, true, 1},
+	    {"loadScene, asked in onTick: the end of this frame", true, false, 1},
 	};
 	for(const RequestCase &c : cases) {
 		SCOPED_TRACE(c.what);
@@ -93,24 +94,26 @@ TEST_F(SceneLoads, TheOldSceneRunsUntilTheSwapAndItsRoutinesEndWithIt)
 	w->routines().start("wait", w->awaitLoad(ticket));
 	w->routines().start("forever", w->forever());
 	step(1);
-	EXPECT_EQ(seen({"tick", "late", "ended", "destroy", "create", "shown", "load done"}),
-		(Lines{"Old.tick", "Old.late", "Old.ended", "Old.ended", "Old.destroy", "New.create", "New.shown"}));
+	EXPECT_EQ(
+	    seen({"tick", "late", "ended", "destroy", "create", "shown", "load done"}),
+	    (Lines{"Old.tick", "Old.late", "Old.ended", "Old.ended", "Old.destroy", "New.create", "New.shown"}));
 	step(1);
 	EXPECT_EQ(countOf("New.begin"), 1);
 }
 
 struct FailureCase {
-	const char *what;    // why the load fails
-	const char *scene;   // the name asked for
-	const char *logged;  // part of the logged error
+	const char *what;   // why the load fails
+	const char *scene;  // the name asked for
+	const char *logged; // part of the logged error
 };
 
 TEST_F(SceneLoads, AMissingOrBrokenSceneLeavesTheOldOneRunning)
 {
 	const FailureCase cases[] = {
-		{"no such scene", "Secnd", "no scene \"Secnd\" (did you mean \"Second\"?)"},
-		{"the scene has errors", "Broken",
-			"/objects/0/components/0/Prob: object \"Bad\": no component type \"Prob\" (did you mean \"Probe\"?)"},
+	    {"no such scene", "Secnd", "no scene \"Secnd\" (did you mean \"Second\"?)"},
+	    {"the scene has errors", "Broken",
+	     "/objects/0/components/0/Prob: object \"Bad\": no component type \"Prob\" (did you mean "
+	     "\"Probe\"?)"},
 	};
 	for(const FailureCase &c : cases) {
 		SCOPED_TRACE(c.what);

@@ -36,7 +36,8 @@ protected:
 
 	Clock *clock(const char *sceneName = "Field")
 	{
-		load(std::string(R"({"name": ")") + sceneName + R"(", "objects": [{"name": "C", "components": [{"Clock": {}}]}]})");
+		load(std::string(R"({"name": ")") + sceneName +
+		     R"(", "objects": [{"name": "C", "components": [{"Clock": {}}]}]})");
 		return component<Clock>("C");
 	}
 };
@@ -48,7 +49,7 @@ TEST_F(FrameTimes, PhysicsStepsAreFixedAndAboutFiftyASecond)
 	EXPECT_NEAR(static_cast<double>(c->physicsDt.size()), 50, 1);
 	EXPECT_THAT(c->physicsDt, ::testing::Each(engine::kFixedStep));
 	EXPECT_THAT(c->tickDt, ::testing::Each(::testing::FloatEq(1.0f / 60)))
-		<< "onTick sees the frame's time again";
+	    << "onTick sees the frame's time again";
 	seconds(9);
 	EXPECT_NEAR(static_cast<double>(c->physicsDt.size()), 500, 1) << "no drift over many frames";
 
@@ -64,7 +65,8 @@ TEST_F(FrameTimes, PhysicsStepsAreFixedAndAboutFiftyASecond)
 	c->physicsDt.clear();
 	engine().setTimeScale(1);
 	engine().frame(1.0); // a stall
-	EXPECT_EQ(c->physicsDt.size(), static_cast<std::size_t>(engine::kMaxFixedSteps)) << "a slow frame cannot spiral";
+	EXPECT_EQ(c->physicsDt.size(), static_cast<std::size_t>(engine::kMaxFixedSteps))
+	    << "a slow frame cannot spiral";
 }
 
 TEST_F(FrameTimes, GameTimeIsScaledTimeSinceTheSceneStarted)

@@ -36,9 +36,11 @@ void expectPacked(const std::vector<atlas::Rect> &rects, const std::vector<int> 
 		EXPECT_GE(r.y, edge) << i;
 		EXPECT_LE(r.x + r.w + edge, pageW[page[i]]) << i;
 		EXPECT_LE(r.y + r.h + edge, pageH[page[i]]) << i;
-		for(std::size_t j = i + 1; j < rects.size(); ++j)
-			if(page[i] == page[j])
+		for(std::size_t j = i + 1; j < rects.size(); ++j) {
+			if(page[i] == page[j]) {
 				EXPECT_FALSE(overlap(r, rects[j], gap)) << i << " and " << j;
+			}
+		}
 	}
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The settings file: the player's PlayerSettings as JSON, never mixed with the saved game.
+
+#include "engine/ui/settings.h"
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+// $XDG_CONFIG_HOME/sunfield/settings.json, else ~/.config/sunfield/settings.json.
+std::filesystem::path defaultSettingsPath();
+
+// Reads the file. A missing file gives the defaults quietly; a malformed file or value gives the defaults
+// for what could not be read and a message naming the file (and the key).
+engine::PlayerSettings loadSettings(const std::filesystem::path &file, std::string &message);
+
+// Writes the file whole (through a scratch file, so a crash never leaves half of it); false with a message.
+bool saveSettings(const std::filesystem::path &file, const engine::PlayerSettings &settings, std::string &message);
+
+// The desktop's settings host: the values of one file, written back on every change.
+class FileSettings final : public engine::SettingsHost {
+public:
+	// Reads the file at once; a problem is logged and the defaults stand in.
+	explicit FileSettings(std::filesystem::path file);
+
+	const engine::PlayerSettings &settings() const override { return settings_; }
+	void change(const engine::PlayerSettings &settings) override;
+	const std::filesystem::path &file() const { return file_; }
+
+private:
+	std::filesystem::path file_;     // where the settings are kept
+	engine::PlayerSettings settings_; // the values in use
+};
+
+} // namespace app

@@ -1,0 +1,510 @@
+#include "platform/sdl/desktop.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/data/content.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/settings.h"
+#include "engine/ui/ui.h"
+#include "platform/sdl/draw.h"
+#include "platform/sdl/openal_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr float kWheelPixels = 40;   // pinch pixels one wheel step is worth
+constexpr float kStickDeadZone = 0.2f; // stick travel below this reads as centred, fraction of full
+
+// The sound device with the settings' volumes on top: loops count as music, one-shots as effects.
+class VolumeAudio final : public engine::AudioBackend {
+public:
+	explicit VolumeAudio(std::unique_ptr<engine::AudioBackend> device) : device_(std::move(device)) {}
+
+	void apply(const engine::PlayerSettings &s)
+	{
+		music_ = s.musicVolume;
+		effects_ = s.effectsVolume;
+		std::erase_if(voices_, [&](const auto &v) { return !device_->isPlaying(v.first); });
+		for(const auto &[voice, asked] : voices_)
+			device_->setVolume(voice, asked.volume * gain(asked.loop));
+	}
+
+	engine::ClipId clip(std::string_view name) override { return device_->clip(name); }
+	engine::VoiceId play(engine::ClipId clip, float volume, float pitch, bool loop) override
+	{
+		if(voices_.size() > 256)
+			std::erase_if(voices_, [&](const auto &v) { return !device_->isPlaying(v.first); });
+		const engine::VoiceId v = device_->play(clip, volume * gain(loop), pitch, loop);
+		if(v != engine::kNoVoice)
+			voices_[v] = {volume, loop};
+		return v;
+	}
+	void stop(engine::VoiceId voice) override
+	{
+		voices_.erase(voice);
+		device_->stop(voice);
+	}
+	void setPitch(engine::VoiceId voice, float pitch) override { device_->setPitch(voice, pitch); }
+	void setVolume(engine::VoiceId voice, float volume) override
+	{
+		auto it = voices_.find(voice);
+		if(it == voices_.end())
+			return;
+		it->second.volume = volume;
+		device_->setVolume(voice, volume * gain(it->second.loop));
+	}
+	bool isPlaying(engine::VoiceId voice) const override { return device_->isPlaying(voice); }
+
+private:
+	struct Asked {
+		float volume = 1;  // what the game asked for, 0..1
+		bool loop = false; // music (loops) or an effect
+	};
+	float gain(bool loop) const { return loop ? music_ : effects_; }
+
+	std::unique_ptr<engine::AudioBackend> device_; // the real device
+	std::map<engine::VoiceId, Asked> voices_;      // voices that may still sound
+	float music_ = 1;                              // the settings' music volume
+	float effects_ = 1;                            // the settings' effects volume
+};
+
+// Key names the game's components read.
+const char *keyName(SDL_Scancode code)
+{
+	switch(code) {
+	case SDL_SCANCODE_W: return "w";
+	case SDL_SCANCODE_A: return "a";
+	case SDL_SCANCODE_S: return "s";
+	case SDL_SCANCODE_D: return "d";
+	case SDL_SCANCODE_UP: return "up";
+	case SDL_SCANCODE_DOWN: return "down";
+	case SDL_SCANCODE_LEFT: return "left";
+	case SDL_SCANCODE_RIGHT: return "right";
+	case SDL_SCANCODE_SPACE: return "space";
+	case SDL_SCANCODE_E: return "e";
+	case SDL_SCANCODE_I: return "i";
+	case SDL_SCANCODE_TAB: return "tab";
+	case SDL_SCANCODE_ESCAPE: return "escape";
+	default: return nullptr;
+	}
+}
+
+const char *buttonName(Uint8 button)
+{
+	switch(button) {
+	case SDL_CONTROLLER_BUTTON_A: return "a";
+	case SDL_CONTROLLER_BUTTON_B: return "b";
+	case SDL_CONTROLLER_BUTTON_X: return "x";
+	case SDL_CONTROLLER_BUTTON_Y: return "y";
+	case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "lb";
+	case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "rb";
+	case SDL_CONTROLLER_BUTTON_START: return "start";
+	case SDL_CONTROLLER_BUTTON_BACK: return "back";
+	default: return nullptr;
+	}
+}
+
+float stickAxis(Sint16 raw)
+{
+	const float v = std::clamp(raw / 32767.0f, -1.0f, 1.0f);
+	return std::fabs(v) < kStickDeadZone ? 0.0f : v;
+}
+
+std::string lower(std::string_view s)
+{
+	std::string out(s);
+	for(char &c : out)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return out;
+}
+
+// What the event filter needs; it may run while the loop is blocked (a window being moved).
+struct FilterState {
+	const std::function<void()> *flush = nullptr; // writes the save with a full sync
+};
+
+int eventFilter(void *data, SDL_Event *e)
+{
+	const auto *state = static_cast<const FilterState *>(data);
+	const bool leaving = e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND ||
+	                     e->type == SDL_APP_TERMINATING ||
+	                     (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+	if(leaving && state->flush && *state->flush)
+		(*state->flush)();
+	return 1;
+}
+
+class Desktop {
+public:
+	explicit Desktop(const DesktopRun &run) : run_(run), engine_(*run.engine) {}
+	~Desktop();
+	int run();
+
+private:
+	bool open();
+	void apply(const engine::PlayerSettings &s);
+	void handle(const SDL_Event &e);
+	void pointer(engine::PointerEvent::Kind kind, int finger, float x, float y);
+	void releaseAll();
+	void drawFrame(double fps);
+	engine::Vec2 outputSize() const;
+
+	DesktopRun run_;                                // what to run
+	engine::Engine &engine_;                        // the game's engine
+	SDL_Window *window_ = nullptr;                  // the window
+	SDL_Renderer *renderer_ = nullptr;              // its renderer
+	bool vsync_ = false;                            // presenting waits for the screen
+	std::unique_ptr<Drawer> drawer_;                // draws the scene
+	SDL_Texture *scaled_ = nullptr;                 // the lower-resolution frame of a render scale below 1
+	int scaledW_ = 0, scaledH_ = 0;                 // its size, pixels
+	VolumeAudio *audio_ = nullptr;                  // the sound device given to the engine, or nullptr
+	engine::PlayerSettings applied_;                // settings as last applied
+	bool appliedOnce_ = false;                      // settings were applied at least once
+	bool focused_ = true;                           // the window has the keyboard focus
+	bool quit_ = false;                             // the window was closed
+	bool mouseDown_ = false;                        // the left button is down (finger 0)
+	std::map<SDL_FingerID, int> fingers_;           // touch fingers down, by SDL id -> engine finger
+	int nextFinger_ = 1;                            // next engine finger id for a touch (0 is the mouse)
+	std::vector<std::string> keys_;                 // key names held
+	std::map<SDL_JoystickID, SDL_GameController *> pads_; // open game controllers
+	bool menuShown_ = false;                        // the start menu line was printed
+	FilterState filter_;                            // the event filter's data
+};
+
+Desktop::~Desktop()
+{
+	SDL_SetEventFilter(nullptr, nullptr);
+	drawer_.reset();
+	for(auto &[id, pad] : pads_)
+		SDL_GameControllerClose(pad);
+	if(scaled_)
+		SDL_DestroyTexture(scaled_);
+	if(renderer_)
+		SDL_DestroyRenderer(renderer_);
+	if(window_)
+		SDL_DestroyWindow(window_);
+	SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool Desktop::open()
+{
+	if(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+		engine::log::error(std::string("the window cannot open: ") + SDL_GetError());
+		return false;
+	}
+	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+	const engine::PlayerSettings &s = run_.settings->settings();
+	Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+	window_ = SDL_CreateWindow("Sunfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run_.width, run_.height,
+	                           flags);
+	if(!window_) {
+		engine::log::error(std::string("the window cannot open: ") + SDL_GetError());
+		return false;
+	}
+	SDL_SetWindowMinimumSize(window_, 320, 180);
+	renderer_ = SDL_CreateRenderer(window_, -1,
+	                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+	if(!renderer_)
+		renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+	if(!renderer_) {
+		engine::log::error(std::string("no renderer for the window: ") + SDL_GetError());
+		return false;
+	}
+	SDL_RendererInfo info;
+	if(SDL_GetRendererInfo(renderer_, &info) == 0) {
+		vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+		engine::log::info(std::string("drawing with the ") + info.name + " renderer" + (vsync_ ? ", vsync" : ""));
+	}
+	drawer_ = std::make_unique<Drawer>(renderer_, engine_.content().root());
+	if(auto device = makeDesktopAudio(engine_.content())) {
+		auto volumes = std::make_unique<VolumeAudio>(std::move(device));
+		audio_ = volumes.get();
+		engine_.setAudio(std::move(volumes));
+	}
+	filter_.flush = &run_.flush;
+	SDL_SetEventFilter(eventFilter, &filter_);
+	return true;
+}
+
+engine::Vec2 Desktop::outputSize() const
+{
+	int w = 0, h = 0;
+	SDL_GetRendererOutputSize(renderer_, &w, &h);
+	return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+void Desktop::apply(const engine::PlayerSettings &s)
+{
+	if(appliedOnce_ && s == applied_)
+		return;
+	if(!appliedOnce_ || s.fullscreen != applied_.fullscreen)
+		SDL_SetWindowFullscreen(window_, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+	engine::ui::setScale(s.uiScale);
+	engine_.resolutionScale = engine::renderScaleFactor(s.renderScale);
+	if(audio_)
+		audio_->apply(s);
+	applied_ = s;
+	appliedOnce_ = true;
+}
+
+void Desktop::pointer(engine::PointerEvent::Kind kind, int finger, float x, float y)
+{
+	engine_.queuePointer({kind, finger, {x, y}});
+}
+
+void Desktop::releaseAll()
+{
+	// Nothing stays held while the window is away: the player cannot lift what they cannot see.
+	for(const std::string &k : keys_)
+		engine_.input.keyUp(k);
+	keys_.clear();
+	if(mouseDown_)
+		pointer(engine::PointerEvent::Kind::Up, 0, -1, -1);
+	mouseDown_ = false;
+	for(const auto &[id, finger] : fingers_)
+		pointer(engine::PointerEvent::Kind::Up, finger, -1, -1);
+	fingers_.clear();
+	engine_.input.gamepadButtons.clear();
+	engine_.input.gamepadStick = {};
+}
+
+void Desktop::handle(const SDL_Event &e)
+{
+	int ww = 1, wh = 1;
+	SDL_GetWindowSize(window_, &ww, &wh);
+	const engine::Vec2 out = outputSize();
+	// Window coordinates to the renderer's pixels (they differ on high-density screens).
+	const float kx = out.x / static_cast<float>(std::max(ww, 1)), ky = out.y / static_cast<float>(std::max(wh, 1));
+	using Kind = engine::PointerEvent::Kind;
+	switch(e.type) {
+	case SDL_QUIT:
+		quit_ = true;
+		break;
+	case SDL_WINDOWEVENT:
+		if(e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+			focused_ = false;
+			releaseAll();
+		} else if(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+			focused_ = true;
+		}
+		break;
+	case SDL_MOUSEBUTTONDOWN:
+		if(e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+			mouseDown_ = true;
+			pointer(Kind::Down, 0, e.button.x * kx, e.button.y * ky);
+		}
+		break;
+	case SDL_MOUSEMOTION:
+		if(e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+			pointer(Kind::Move, 0, e.motion.x * kx, e.motion.y * ky);
+		break;
+	case SDL_MOUSEBUTTONUP:
+		if(e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+			mouseDown_ = false;
+			pointer(Kind::Up, 0, e.button.x * kx, e.button.y * ky);
+		}
+		break;
+	case SDL_MOUSEWHEEL: {
+		const float steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+		engine_.input.wheel += steps * kWheelPixels;
+		break;
+	}
+	case SDL_FINGERDOWN: {
+		const int finger = nextFinger_++;
+		fingers_[e.tfinger.fingerId] = finger;
+		pointer(Kind::Down, finger, e.tfinger.x * out.x, e.tfinger.y * out.y);
+		break;
+	}
+	case SDL_FINGERMOTION:
+		if(auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+			pointer(Kind::Move, it->second, e.tfinger.x * out.x, e.tfinger.y * out.y);
+		break;
+	case SDL_FINGERUP:
+		if(auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+			pointer(Kind::Up, it->second, e.tfinger.x * out.x, e.tfinger.y * out.y);
+			fingers_.erase(it);
+		}
+		break;
+	case SDL_KEYDOWN:
+		if(e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+			engine::PlayerSettings s = run_.settings->settings();
+			s.fullscreen = !s.fullscreen;
+			run_.settings->change(s);
+		} else if(const char *name = keyName(e.key.keysym.scancode); name && !e.key.repeat) {
+			engine_.input.keyDown(name);
+			if(std::find(keys_.begin(), keys_.end(), name) == keys_.end())
+				keys_.push_back(name);
+		}
+		break;
+	case SDL_KEYUP:
+		if(const char *name = keyName(e.key.keysym.scancode)) {
+			engine_.input.keyUp(name);
+			std::erase(keys_, std::string(name));
+		}
+		break;
+	case SDL_CONTROLLERDEVICEADDED:
+		if(SDL_GameController *pad = SDL_GameControllerOpen(e.cdevice.which))
+			pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+		break;
+	case SDL_CONTROLLERDEVICEREMOVED:
+		if(auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+			SDL_GameControllerClose(it->second);
+			pads_.erase(it);
+			engine_.input.gamepadStick = {};
+			engine_.input.gamepadButtons.clear();
+		}
+		break;
+	case SDL_CONTROLLERAXISMOTION:
+		if(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+			engine_.input.gamepadStick.x = stickAxis(e.caxis.value);
+		else if(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+			engine_.input.gamepadStick.y = -stickAxis(e.caxis.value); // SDL's y points down
+		break;
+	case SDL_CONTROLLERBUTTONDOWN:
+		if(const char *name = buttonName(e.cbutton.button)) {
+			auto &held = engine_.input.gamepadButtons;
+			if(std::find(held.begin(), held.end(), name) == held.end())
+				held.push_back(name);
+		}
+		break;
+	case SDL_CONTROLLERBUTTONUP:
+		if(const char *name = buttonName(e.cbutton.button))
+			std::erase(engine_.input.gamepadButtons, std::string(name));
+		break;
+	default:
+		break;
+	}
+}
+
+void Desktop::drawFrame(double fps)
+{
+	const engine::Scene *scene = engine_.scene();
+	const engine::Vec2 out = outputSize();
+	const float scale = std::clamp(engine_.resolutionScale, 0.25f, 1.0f);
+	if(!scene) {
+		SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+		SDL_RenderClear(renderer_);
+	} else if(scale < 0.999f) {
+		// A lower render scale draws a smaller frame and stretches it over the window.
+		const int w = std::max(1, static_cast<int>(out.x * scale)), h = std::max(1, static_cast<int>(out.y * scale));
+		if(!scaled_ || scaledW_ != w || scaledH_ != h) {
+			if(scaled_)
+				SDL_DestroyTexture(scaled_);
+			scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+			scaledW_ = w, scaledH_ = h;
+		}
+		if(scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+			drawer_->draw(*scene);
+			SDL_SetRenderTarget(renderer_, nullptr);
+			SDL_RenderCopy(renderer_, scaled_, nullptr, nullptr);
+		} else {
+			drawer_->draw(*scene);
+		}
+	} else {
+		drawer_->draw(*scene);
+	}
+	if(applied_.showFrameRate)
+		drawer_->drawText(std::to_string(static_cast<int>(std::lround(fps))) + " fps",
+		                  std::max(12, static_cast<int>(out.y / 36)), {1, 1, 0.4f, 1}, {8, 6});
+	SDL_RenderPresent(renderer_);
+	if(!menuShown_ && scene && lower(engine_.sceneName()) == lower(engine_.content().startScene())) {
+		menuShown_ = true;
+		std::fputs("sunfield: start menu shown\n", stdout);
+		std::fflush(stdout);
+	}
+}
+
+int Desktop::run()
+{
+	if(!run_.engine || !run_.settings) {
+		engine::log::error("the desktop needs an engine and settings");
+		return 1;
+	}
+	if(!open())
+		return 1;
+	const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+	Uint64 last = SDL_GetPerformanceCounter();
+	double fps = 0, fpsTime = 0;
+	int fpsFrames = 0;
+	bool wasRunning = true;
+	while(!quit_) {
+		const engine::PlayerSettings &s = run_.settings->settings();
+		const bool paused = !focused_ && s.pauseOnFocusLoss;
+		SDL_Event e;
+		if(paused) {
+			// Away and paused: sleep until something happens instead of drawing the same frame.
+			if(SDL_WaitEventTimeout(&e, 250))
+				handle(e);
+		}
+		while(SDL_PollEvent(&e))
+			handle(e);
+		apply(run_.settings->settings());
+		engine_.screenSize = outputSize();
+
+		const Uint64 now = SDL_GetPerformanceCounter();
+		double dt = static_cast<double>(now - last) / ticks;
+		last = now;
+		const bool running = focused_ || !run_.settings->settings().pauseOnFocusLoss;
+		if(running && !wasRunning)
+			dt = 1.0 / std::max(1, engine_.targetFrameRate); // back from a pause: no jump in time
+		wasRunning = running;
+		if(running)
+			engine_.frame(dt);
+		if(engine_.quitRequested())
+			break;
+
+		fpsTime += dt;
+		++fpsFrames;
+		if(fpsTime >= 0.5) {
+			fps = fpsFrames / fpsTime;
+			fpsTime = 0;
+			fpsFrames = 0;
+		}
+		drawFrame(fps);
+
+		if(!vsync_ && engine_.targetFrameRate > 0) {
+			const double frame = 1.0 / engine_.targetFrameRate;
+			const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+			if(spent < frame)
+				SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+		}
+	}
+	return 0;
+}
+
+} // namespace
+
+bool displayAvailable(std::string &why)
+{
+	if(SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+		why = SDL_GetError();
+		return false;
+	}
+	const char *driver = SDL_GetCurrentVideoDriver();
+	const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+	if(!real)
+		why = std::string("the only video driver is \"") + (driver ? driver : "none") + "\"";
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	return real;
+}
+
+int runDesktop(const DesktopRun &run)
+{
+	Desktop desktop(run);
+	return desktop.run();
+}
+
+} // namespace platform

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The real game in a window under Xvfb: the start menu shows, Play -> English -> Start reaches the map by
+# mouse clicks, the window closes in order, and the save then says the map was the last scene played.
+# usage: desktop_smoke.sh SUNFIELD CONTENT_DIR SOURCE_DIR [PICTURES_DIR]
+# Exits 77 (skipped) only when Xvfb, xdotool or ImageMagick cannot be had.
+set -euo pipefail
+
+sunfield=$1
+content=$2
+source=$3
+pictures=${4:-}
+
+if [ "${SMOKE_INSIDE:-}" != 1 ]; then
+	missing=0
+	for tool in xvfb-run xdotool import identify python3; do
+		command -v "$tool" >/dev/null 2>&1 || missing=1
+	done
+	if [ $missing = 1 ]; then
+		bash "$source/scripts/deps.sh" >/dev/null 2>&1 || true
+		for tool in xvfb-run xdotool import identify python3; do
+			if ! command -v "$tool" >/dev/null 2>&1; then
+				echo "SKIP: $tool is not installed and cannot be installed here"
+				exit 77
+			fi
+		done
+	fi
+	SMOKE_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+work=$(mktemp -d /tmp/sunfield-smoke-XXXXXX)
+game=
+cleanup() {
+	if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then
+		kill -KILL "$game" 2>/dev/null || true
+	fi
+	rm -rf "$work"
+}
+trap cleanup EXIT
+[ -n "$pictures" ] || pictures=$work/pictures
+mkdir -p "$pictures"
+
+fail() {
+	echo "FAIL: $*"
+	echo "--- the game's output:"
+	cat "$work/game.log" || true
+	exit 1
+}
+
+# The screen pixel at the centre of a UI object: the 1280x720 canvas laid out as the engine does.
+centre() {
+	python3 - "$content/scenes/$1.json" "$2" <<'PY'
+import json, sys
+scene = json.load(open(sys.argv[1]))
+path = sys.argv[2].split("/")
+objects, rect, found = scene["objects"], (0.0, 0.0, 1280.0, 720.0), None
+for name in path:
+    found = next(o for o in objects if o.get("name") == name)
+    objects = found.get("children", [])
+    for c in found.get("components", []):
+        rt = c.get("RectTransform")
+        if rt is None:
+            continue
+        px, py, pw, ph = rect
+        amin, amax = rt.get("anchorMin", [0.5, 0.5]), rt.get("anchorMax", [0.5, 0.5])
+        pivot, pos, size = rt.get("pivot", [0.5, 0.5]), rt.get("pos", [0, 0]), rt.get("size", [100, 100])
+        x0, y0 = px + amin[0] * pw, py + amin[1] * ph
+        x1, y1 = px + amax[0] * pw, py + amax[1] * ph
+        w, h = x1 - x0 + size[0], y1 - y0 + size[1]
+        rx, ry = x0 + pivot[0] * (x1 - x0), y0 + pivot[1] * (y1 - y0)
+        rect = (rx + pos[0] - pivot[0] * w, ry + pos[1] - pivot[1] * h, w, h)
+x, y, w, h = rect
+print(round(x + w / 2), round(720 - (y + h / 2)))
+PY
+}
+
+wait_for_line() {
+	local line=$1 seconds=$2
+	for _ in $(seq $((seconds * 10))); do
+		grep -q "$line" "$work/game.log" 2>/dev/null && return 0
+		kill -0 "$game" 2>/dev/null || fail "the game ended before \"$line\""
+		sleep 0.1
+	done
+	fail "no \"$line\" within $seconds s"
+}
+
+# A picture of the screen; fails when it is one flat colour (nothing was drawn).
+shot() {
+	import -window root "$pictures/$1.png"
+	local colours
+	colours=$(identify -format '%k' "$pictures/$1.png")
+	[ "$colours" -gt 16 ] || fail "the $1 picture has only $colours colours"
+	echo "picture: $pictures/$1.png ($colours colours)"
+}
+
+click() {
+	read -r x y < <(centre "$1" "$2")
+	echo "click $1 $2 at $x,$y"
+	xdotool mousemove --sync "$x" "$y" click 1
+}
+
+SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "$sunfield" --content "$content" --window 1280x720 \
+	--save "$work/save.db" --settings "$work/settings.json" >"$work/game.log" 2>&1 &
+game=$!
+wait_for_line "sunfield: start menu shown" 60
+xdotool search --sync --name Sunfield >/dev/null
+sleep 0.5
+shot menu
+
+click menu Canvas/Play
+sleep 3
+shot character
+click character Canvas/Language/English
+sleep 1
+click character Canvas/Start
+sleep 4
+shot map
+
+# SDL turns SIGTERM into the same quit event as closing the window.
+kill -TERM "$game"
+for _ in $(seq 200); do
+	kill -0 "$game" 2>/dev/null || break
+	sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "the game did not close within 20 s"
+status=0
+wait "$game" || status=$?
+game=
+[ $status = 0 ] || fail "the game closed with exit code $status"
+
+cat >"$work/check.scn" <<'SCN'
+expect string LevelName "Map"
+expect string "Zabane Bazi" "English"
+SCN
+"$sunfield" --scenario "$work/check.scn" --save "$work/save.db" --content "$content" >"$work/check.log" 2>&1 ||
+	{ cat "$work/check.log"; fail "the save does not say the map was played"; }
+cat "$work/check.log"
+echo "desktop smoke: 1 passed, 0 failed"
