@@ -99,7 +99,8 @@ engine::PlayerSettings loadSettings(const fs::path &file, std::string &message)
 		message = file.string() + ": must be a JSON object of settings; using the default settings";
 		return s;
 	}
-	Problems problems{file.string()};
+	Problems problems;
+	problems.file = file.string();
 	readNumber(doc, "musicVolume", 0, 1, s.musicVolume, problems);
 	readNumber(doc, "effectsVolume", 0, 1, s.effectsVolume, problems);
 	readNumber(doc, "uiScale", 0.75f, 1.5f, s.uiScale, problems);

@@ -14,7 +14,7 @@ void CheckSaveTrue::describe(engine::Fields<CheckSaveTrue> &fields)
 
 void CheckSaveTrue::onBegin()
 {
-	if(store().getInt(Name) == 0)
+	if(store().getInt(Name) != 1)
 		return;
 	if(engine::GameObject *o = Chiz.get())
 		o->setActive(faal);

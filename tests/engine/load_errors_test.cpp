@@ -1,5 +1,6 @@
 // Scene data errors: each names the file, the JSON pointer and the object, with a suggestion where one fits.
 
+#include "engine/data/load_error.h"
 #include "engine/scene/template_ref.h"
 #include "engine/ui/ui.h"
 #include "probe.h"
@@ -168,6 +169,21 @@ TEST_F(LoadErrors, AGoodSceneHasNone)
 	          std::vector<std::string>{});
 	ASSERT_NE(engine().scene(), nullptr);
 	EXPECT_EQ(component<Gauge>("A")->level, 10);
+}
+
+TEST(DidYouMean, SuggestsTheClosestNameOrNone)
+{
+	const std::vector<std::string> names{"Image", "Gauge", "Label", "position"};
+	const std::pair<const char *, const char *> cases[] = {
+	    {"Guage", "Gauge"},      // two letters swapped (as close as "Image" by plain edit count)
+	    {"gauge", "Gauge"},      // letter case
+	    {"Gaug", "Gauge"},       // a letter missing
+	    {"postion", "position"}, // a letter missing in a longer name
+	    {"Lamp", ""},            // nothing close
+	    {"Scarecrow", ""},
+	};
+	for(const auto &[wrong, want] : cases)
+		EXPECT_EQ(engine::closestName(wrong, names), want) << wrong;
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(ScreenshotTest, DrawsWorldSpritesPlaceholdersAndTheCanvas)
 	ASSERT_TRUE(world.ok());
 	// World (-3, -2) is screen (424, 504); the box spans 388..460 across and 468..540 down.
 	EXPECT_TRUE(near(world.at(424, 504), green));
-	EXPECT_TRUE(near(world.at(389, 504), magenta));
+	EXPECT_TRUE(near(world.at(388, 504), magenta));
 	EXPECT_TRUE(near(world.at(424, 539), magenta));
 	EXPECT_TRUE(near(world.at(380, 504), black));
 }

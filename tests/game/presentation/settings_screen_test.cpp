@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -33,10 +34,19 @@ protected:
 		std::stringstream ss;
 		ss << in.rdbuf();
 		addTemplate("settings", ss.str());
+		// The game's string tables, as the build stores them.
+		std::filesystem::create_directories(content().root() / "strings");
+		for(const char *table : {"en.json", "fa.json"})
+			std::filesystem::copy_file(std::filesystem::path(SUNFIELD_TEST_CONTENT) / "strings" / table,
+			                           content().root() / "strings" / table);
+		std::vector<engine::LoadError> errors;
+		content().index(errors);
 		store().setString("Zabane Bazi", "English");
 	}
+	std::string fa(const char *id) { return *content().text("fa", id); }
 
-	void open()
+	// Loads a menu with the panel (on the host's settings, when given) and opens it.
+	void open(engine::SettingsHost *host = nullptr)
 	{
 		load(R"({"name": "Menu", "objects": [
 			{"name": "Canvas", "components": [{"Canvas": {}}], "children": [
@@ -48,6 +58,7 @@ protected:
 				{"template": "settings", "name": "Settings"}
 			]}
 		]})");
+		engine().settings = host;
 		step(1);
 		tap("Canvas/Open");
 	}
@@ -60,22 +71,19 @@ protected:
 TEST_F(SettingsScreenTest, EachButtonStepsItsSettingAndTheHostKeepsIt)
 {
 	FakeHost host;
-	engine().settings = &host;
-	open();
+	open(&host);
 	ASSERT_TRUE(object("Canvas/Settings/Panel")->activeInHierarchy());
-	// Without string tables the ids stand in for the names.
-	EXPECT_EQ(row("Music"), "music_volume: 80%");
-	EXPECT_EQ(row("PauseOnFocusLoss"), "pause_on_focus_loss: on");
+	EXPECT_EQ(row("Music"), "Music: 80%");
+	EXPECT_EQ(row("PauseOnFocusLoss"), "Pause when away: On");
 
 	struct Case {
 		const char *button; // the row pressed
 		int presses;        // how many times
 		const char *shown;  // its label after
 	};
-	for(const Case &c : {Case{"Music", 2, "music_volume: 0%"}, {"Effects", 1, "effects_volume: 0%"},
-	                     {"UiScale", 3, "ui_scale: 75%"}, {"Fullscreen", 1, "fullscreen: on"},
-	                     {"PauseOnFocusLoss", 1, "pause_on_focus_loss: off"},
-	                     {"RenderScale", 2, "render_scale: quality_medium"}, {"FrameRate", 1, "show_frame_rate: on"}}) {
+	for(const Case &c : {Case{"Music", 2, "Music: 0%"}, {"Effects", 1, "Effects: 0%"}, {"UiScale", 3, "UI size: 75%"},
+	                     {"Fullscreen", 1, "Fullscreen: On"}, {"PauseOnFocusLoss", 1, "Pause when away: Off"},
+	                     {"RenderScale", 2, "Picture quality: Medium"}, {"FrameRate", 1, "Frame rate: On"}}) {
 		for(int i = 0; i < c.presses; ++i)
 			tap("Canvas/Settings/Panel/" + std::string(c.button));
 		EXPECT_EQ(row(c.button), c.shown) << c.button;
@@ -92,7 +100,7 @@ TEST_F(SettingsScreenTest, EachButtonStepsItsSettingAndTheHostKeepsIt)
 	// A change made elsewhere (F11 on the desktop) shows on the open panel.
 	host.values.fullscreen = false;
 	step(1);
-	EXPECT_EQ(row("Fullscreen"), "fullscreen: off");
+	EXPECT_EQ(row("Fullscreen"), "Fullscreen: Off");
 
 	tap("Canvas/Settings/Panel/Back");
 	EXPECT_FALSE(object("Canvas/Settings/Panel")->activeInHierarchy());
@@ -103,15 +111,15 @@ TEST_F(SettingsScreenTest, WithoutAHostItWorksOnItsOwnValues)
 {
 	open();
 	tap("Canvas/Settings/Panel/Music");
-	EXPECT_EQ(row("Music"), "music_volume: 100%");
+	EXPECT_EQ(row("Music"), "Music: 100%");
 	tap("Canvas/Settings/Panel/Music");
-	EXPECT_EQ(row("Music"), "music_volume: 0%");
+	EXPECT_EQ(row("Music"), "Music: 0%");
 }
 
 TEST_F(SettingsScreenTest, TheLanguageButtonSwitchesTheLanguageAndReloadsTheScene)
 {
 	open();
-	EXPECT_EQ(row("Language"), "language: english");
+	EXPECT_EQ(row("Language"), "Language: English");
 	const int loads = engine().loadsCompleted();
 	tap("Canvas/Settings/Panel/Language");
 	step(2);
@@ -120,7 +128,8 @@ TEST_F(SettingsScreenTest, TheLanguageButtonSwitchesTheLanguageAndReloadsTheScen
 	EXPECT_EQ(engine().sceneName(), "Menu");
 	// Persian rows put the value first: the stored texts are in display order.
 	tap("Canvas/Open");
-	EXPECT_EQ(row("Language"), "persian :language");
+	EXPECT_EQ(row("Language"), fa("persian") + " :" + fa("language"));
+	EXPECT_EQ(component<engine::Label>("Canvas/Settings/Panel/Title")->text, fa("settings"));
 }
 
 } // namespace
