@@ -106,11 +106,11 @@ int runMain(int argc, char **argv)
 		else if(arg == "--window") {
 			const std::string size = value();
 			if(!parseWindow(size, width, height)) {
-				std::cerr << "--window takes WIDTHxHEIGHT in pixels, e.g. 1280x720 (got \"" << size << "\")\n";
+				std::cerr << "--window takes WIDTHxHEIGHT in pixels, e.g. 1280x720 (got \"" << size
+				          << "\")\n";
 				return 2;
 			}
-		}
-		else if(arg == "--seed") {
+		} else if(arg == "--seed") {
 			const std::string s = value();
 			char *end = nullptr;
 			options.seed = std::strtoull(s.c_str(), &end, 10);

@@ -16,7 +16,8 @@ std::filesystem::path defaultSettingsPath();
 engine::PlayerSettings loadSettings(const std::filesystem::path &file, std::string &message);
 
 // Writes the file whole (through a scratch file, so a crash never leaves half of it); false with a message.
-bool saveSettings(const std::filesystem::path &file, const engine::PlayerSettings &settings, std::string &message);
+bool saveSettings(const std::filesystem::path &file, const engine::PlayerSettings &settings,
+                  std::string &message);
 
 // The desktop's settings host: the values of one file, written back on every change.
 class FileSettings final : public engine::SettingsHost {
@@ -29,7 +30,7 @@ public:
 	const std::filesystem::path &file() const { return file_; }
 
 private:
-	std::filesystem::path file_;     // where the settings are kept
+	std::filesystem::path file_;      // where the settings are kept
 	engine::PlayerSettings settings_; // the values in use
 };
 

@@ -28,6 +28,9 @@ Sink setSink(Sink sink)
 	return old;
 }
 
-void setVerbose(bool verbose) { g_verbose = verbose; }
+void setVerbose(bool verbose)
+{
+	g_verbose = verbose;
+}
 
 } // namespace engine::log

@@ -10,9 +10,18 @@ namespace engine::log {
 enum class Level { Info, Warn, Error };
 
 void write(Level level, std::string_view text);
-inline void info(std::string_view text) { write(Level::Info, text); }
-inline void warn(std::string_view text) { write(Level::Warn, text); }
-inline void error(std::string_view text) { write(Level::Error, text); }
+inline void info(std::string_view text)
+{
+	write(Level::Info, text);
+}
+inline void warn(std::string_view text)
+{
+	write(Level::Warn, text);
+}
+inline void error(std::string_view text)
+{
+	write(Level::Error, text);
+}
 
 // Replaces the sink (nullptr restores stderr); returns the previous one.
 using Sink = std::function<void(Level, std::string_view)>;

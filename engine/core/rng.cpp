@@ -16,7 +16,8 @@ float Rng::range(float lo, float hi)
 	if(hi <= lo)
 		return lo;
 	// uniform_real_distribution excludes hi; step past it so hi itself can come up.
-	return std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.0f))(gen_);
+	const float v = std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.0f))(gen_);
+	return v > hi ? hi : v; // rounding can land on the bound stepped past
 }
 
 } // namespace engine

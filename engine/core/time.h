@@ -6,12 +6,12 @@
 namespace engine {
 
 struct FrameTime {
-	float dt = 0;              // scaled seconds this frame (the fixed step inside onPhysicsTick)
-	float unscaledDt = 0;      // real seconds this frame, clamped
-	float timeScale = 1;       // game speed; 0 stops scaled time
-	double gameTime = 0;       // scaled seconds since the active scene started
-	double unscaledTime = 0;   // real seconds since the run started
-	std::uint64_t frame = 0;   // frames since the run started
+	float dt = 0;            // scaled seconds this frame (the fixed step inside onPhysicsTick)
+	float unscaledDt = 0;    // real seconds this frame, clamped
+	float timeScale = 1;     // game speed; 0 stops scaled time
+	double gameTime = 0;     // scaled seconds since the active scene started
+	double unscaledTime = 0; // real seconds since the run started
+	std::uint64_t frame = 0; // frames since the run started
 };
 
 // Seconds of one fixed physics step.

@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-	"components", "children", "template", "comment"};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",  "active",
+                                              "position", "rotation", "scale",  "components",
+                                              "children", "template", "comment"};
 
 std::string escapePointer(const std::string &key)
 {
@@ -34,23 +35,22 @@ std::string escapePointer(const std::string &key)
 }
 
 struct Pending {
-	Component *component;      // whose fields to set
-	const Json *fields;        // the object of field values
-	std::string file;          // where it came from
-	std::string pointer;       // JSON pointer of `fields`
-	GameObject *base;          // paths are relative to this (nullptr: scene root)
+	Component *component; // whose fields to set
+	const Json *fields;   // the object of field values
+	std::string file;     // where it came from
+	std::string pointer;  // JSON pointer of `fields`
+	GameObject *base;     // paths are relative to this (nullptr: scene root)
 };
 
 class Builder {
 public:
 	Builder(Scene &scene, std::vector<LoadError> &errors)
-		: scene_(scene), content_(scene.engine().content()), registry_(scene.registry()), errors_(errors)
-	{
-	}
+	    : scene_(scene), content_(scene.engine().content()), registry_(scene.registry()), errors_(errors)
+	{}
 
 	// Creates an object (and its subtree) from a document object; a template root becomes its own base.
 	GameObject *build(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
-		GameObject *base, bool templateRoot, int depth);
+	                  GameObject *base, bool templateRoot, int depth);
 	void setFields();
 	// Reports each object whose name an earlier one in the list has; `what` names the list in messages.
 	void checkSiblings(const std::vector<GameObject *> &siblings, const std::string &what);
@@ -72,8 +72,8 @@ private:
 		errors_.push_back({file, ptr, std::move(objectPath), std::move(message)});
 	}
 	void applyObjectKeys(GameObject &o, const Json &j, const std::string &file, const std::string &ptr);
-	void addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr, GameObject *base,
-		bool overrides);
+	void addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+	                   GameObject *base, bool overrides);
 	Value toValue(const Json &j, const std::string &file, const std::string &ptr, const GameObject *o);
 
 	Scene &scene_;
@@ -110,7 +110,7 @@ Value Builder::toValue(const Json &j, const std::string &file, const std::string
 		if(const std::string *text = content_.text(lang, id))
 			return Value::ofString(*text);
 		error(file, ptr + "/" + lang, o,
-			"no " + lang + " text \"" + id + "\"" + didYouMean(id, content_.textIds(lang)));
+		      "no " + lang + " text \"" + id + "\"" + didYouMean(id, content_.textIds(lang)));
 		return Value::ofString("");
 	}
 	Value r;
@@ -128,8 +128,9 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 		const std::string at = ptr + "/" + escapePointer(key);
 		auto numbers = [&](int lo, int hi, float *out) {
 			if(!v.is_array() || static_cast<int>(v.size()) < lo || static_cast<int>(v.size()) > hi) {
-				error(file, at, &o, "\"" + key + "\" must be a list of " + std::to_string(lo) + " to " +
-						std::to_string(hi) + " numbers");
+				error(file, at, &o,
+				      "\"" + key + "\" must be a list of " + std::to_string(lo) + " to " +
+				          std::to_string(hi) + " numbers");
 				return;
 			}
 			for(std::size_t i = 0; i < v.size(); ++i) {
@@ -168,7 +169,7 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 }
 
 void Builder::addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
-	GameObject *base, bool overrides)
+                            GameObject *base, bool overrides)
 {
 	if(!j.contains("components"))
 		return;
@@ -190,7 +191,8 @@ void Builder::addComponents(GameObject &o, const Json &j, const std::string &fil
 		const std::string fat = eat + "/" + escapePointer(typeName);
 		const ComponentType *type = registry_.find(typeName);
 		if(!type) {
-			error(file, fat, &o, "no component type \"" + typeName + "\"" + didYouMean(typeName, registry_.names()));
+			error(file, fat, &o,
+			      "no component type \"" + typeName + "\"" + didYouMean(typeName, registry_.names()));
 			continue;
 		}
 		if(!fields.is_object()) {
@@ -206,7 +208,7 @@ void Builder::addComponents(GameObject &o, const Json &j, const std::string &fil
 }
 
 GameObject *Builder::build(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
-	GameObject *base, bool templateRoot, int depth)
+                           GameObject *base, bool templateRoot, int depth)
 {
 	if(!j.is_object()) {
 		error(file, ptr, parent, "an object must be a JSON object");
@@ -215,7 +217,8 @@ GameObject *Builder::build(const Json &j, const std::string &file, const std::st
 	GameObject *o = nullptr;
 	if(j.contains("template")) {
 		// A copy that cannot be made is named by the path it would have had.
-		const std::string given = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+		const std::string given =
+		    j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
 		auto wouldBe = [&](const std::string &name) { return (parent ? parent->path() + "/" : "") + name; };
 		const Json &t = j["template"];
 		if(!t.is_string()) {
@@ -226,12 +229,12 @@ GameObject *Builder::build(const Json &j, const std::string &file, const std::st
 		const TemplateAsset *asset = content_.findTemplate(name);
 		if(!asset) {
 			error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
-				"no template \"" + name + "\"" + didYouMean(name, content_.templateNames()));
+			      "no template \"" + name + "\"" + didYouMean(name, content_.templateNames()));
 			return nullptr;
 		}
 		if(depth >= kMaxTemplateDepth) {
 			error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
-				"templates nest too deep (a template includes itself?)");
+			      "templates nest too deep (a template includes itself?)");
 			return nullptr;
 		}
 		o = build(asset->doc, asset->file, "", parent, nullptr, true, depth + 1);
@@ -278,7 +281,7 @@ void Builder::checkSiblings(const std::vector<GameObject *> &siblings, const std
 		if(!seen.insert(c->name).second) {
 			const Where &w = where(*c);
 			error(w.file, w.pointer, c,
-				"two " + what + " are named \"" + c->name + "\" (names must be unique among siblings)");
+			      "two " + what + " are named \"" + c->name + "\" (names must be unique among siblings)");
 		}
 }
 
@@ -297,11 +300,13 @@ void Builder::setFields()
 				for(const FieldInfo &fi : type.fields)
 					if(!fi.state)
 						names.push_back(fi.name);
-				error(p.file, at, &c.object(), type.name + " has no setting \"" + key + "\"" + didYouMean(key, names));
+				error(p.file, at, &c.object(),
+				      type.name + " has no setting \"" + key + "\"" + didYouMean(key, names));
 				continue;
 			}
 			if(f->state) {
-				error(p.file, at, &c.object(), "\"" + key + "\" is run-time state of " + type.name + ", not a setting");
+				error(p.file, at, &c.object(),
+				      "\"" + key + "\" is run-time state of " + type.name + ", not a setting");
 				continue;
 			}
 			Value v = toValue(it.value(), p.file, at, &c.object());
@@ -322,9 +327,9 @@ void Builder::setFields()
 				for(const Value *n : nums)
 					if(n->isNumber() && ((f->hasMin && n->num < f->min) || (f->hasMax && n->num > f->max))) {
 						error(p.file, at, &c.object(),
-							type.name + "." + key + ": " + n->toString() + " is out of range" +
-								(f->hasMin ? " (at least " + Value::ofFloat(f->min).toString() + ")" : "") +
-								(f->hasMax ? " (at most " + Value::ofFloat(f->max).toString() + ")" : ""));
+						      type.name + "." + key + ": " + n->toString() + " is out of range" +
+						          (f->hasMin ? " (at least " + Value::ofFloat(f->min).toString() + ")" : "") +
+						          (f->hasMax ? " (at most " + Value::ofFloat(f->max).toString() + ")" : ""));
 						break;
 					}
 			}
@@ -337,7 +342,8 @@ void Builder::setFields()
 			continue;
 		for(const FieldInfo &f : c->type().fields)
 			if(f.required && !given_[c].count(f.name))
-				error(p.file, p.pointer, &c->object(), c->type().name + " needs the setting \"" + f.name + "\"");
+				error(p.file, p.pointer, &c->object(),
+				      c->type().name + " needs the setting \"" + f.name + "\"");
 	}
 }
 
@@ -351,8 +357,9 @@ std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::
 	const Json &doc = asset.doc;
 	for(auto it = doc.begin(); it != doc.end(); ++it)
 		if(it.key() != "name" && it.key() != "objects" && it.key() != "comment")
-			errors.push_back({asset.file, "/" + escapePointer(it.key()), "",
-				"unknown scene key \"" + it.key() + "\"" + didYouMean(it.key(), {"name", "objects"})});
+			errors.push_back(
+			    {asset.file, "/" + escapePointer(it.key()), "",
+			     "unknown scene key \"" + it.key() + "\"" + didYouMean(it.key(), {"name", "objects"})});
 	if(doc.contains("objects")) {
 		const Json &objects = doc["objects"];
 		if(!objects.is_array()) {
@@ -372,8 +379,8 @@ std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::
 				auto [it, fresh] = keyed.emplace(o.name, o.path());
 				if(!fresh)
 					errors.push_back({b.where(o).file, b.where(o).pointer, o.path(),
-						"\"" + o.name + "\" forms saved keys (" + c->type().name + ") and is also the name of \"" +
-							it->second + "\""});
+					                  "\"" + o.name + "\" forms saved keys (" + c->type().name +
+					                      ") and is also the name of \"" + it->second + "\""});
 				break;
 			}
 		return true;
@@ -389,7 +396,7 @@ void finishScene(Scene &scene)
 }
 
 GameObject *instantiateTemplate(Scene &scene, const TemplateAsset &asset, GameObject *parent, Vec3 position,
-	float rotation, std::string name, std::vector<LoadError> &errors)
+                                float rotation, std::string name, std::vector<LoadError> &errors)
 {
 	const std::size_t before = errors.size();
 	Builder b(scene, errors);
@@ -410,14 +417,15 @@ GameObject *instantiateTemplate(Scene &scene, const TemplateAsset &asset, GameOb
 }
 
 GameObject *Scene::instantiate(const TemplateRef &tmpl, Vec3 position, float rotation, GameObject *parent,
-	std::string name)
+                               std::string name)
 {
 	if(!tmpl.asset) {
 		log::error("no template to copy" + (tmpl.name.empty() ? std::string() : " (\"" + tmpl.name + "\")"));
 		return nullptr;
 	}
 	std::vector<LoadError> errors;
-	GameObject *o = instantiateTemplate(*this, *tmpl.asset, parent, position, rotation, std::move(name), errors);
+	GameObject *o =
+	    instantiateTemplate(*this, *tmpl.asset, parent, position, rotation, std::move(name), errors);
 	for(const LoadError &e : errors)
 		log::error(e.toString());
 	return o;

@@ -23,6 +23,6 @@ std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::
 void finishScene(Scene &scene);
 // Copies a template into a scene; its components have had onCreate when this returns.
 GameObject *instantiateTemplate(Scene &scene, const TemplateAsset &asset, GameObject *parent, Vec3 position,
-	float rotation, std::string name, std::vector<LoadError> &errors);
+                                float rotation, std::string name, std::vector<LoadError> &errors);
 
 } // namespace engine

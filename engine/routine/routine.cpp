@@ -57,7 +57,10 @@ detail::RoutineEntry &suspendOn(Routine::Handle h, detail::WaitKind kind)
 
 } // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) noexcept { suspendOn(h, detail::WaitKind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) noexcept
+{
+	suspendOn(h, detail::WaitKind::NextFrame);
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) noexcept
 {
@@ -77,7 +80,10 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept
 	e.predicate = std::move(predicate);
 }
 
-bool WaitLoad::await_ready() const noexcept { return ticket && (ticket->done || ticket->failed); }
+bool WaitLoad::await_ready() const noexcept
+{
+	return ticket && (ticket->done || ticket->failed);
+}
 
 void WaitLoad::await_suspend(Routine::Handle h) noexcept
 {
@@ -85,7 +91,10 @@ void WaitLoad::await_suspend(Routine::Handle h) noexcept
 	e.load = ticket;
 }
 
-RoutineScheduler::~RoutineScheduler() { stopEverything(); }
+RoutineScheduler::~RoutineScheduler()
+{
+	stopEverything();
+}
 
 void RoutineScheduler::start(Component &owner, std::string name, Routine routine)
 {
@@ -126,7 +135,8 @@ void RoutineScheduler::finish(detail::RoutineEntry &e)
 		try {
 			std::rethrow_exception(e.top.promise().exception);
 		} catch(const std::exception &ex) {
-			log::error("routine \"" + e.name + "\" of \"" + e.owner->object().path() + "\" failed: " + ex.what());
+			log::error("routine \"" + e.name + "\" of \"" + e.owner->object().path() +
+			           "\" failed: " + ex.what());
 		} catch(...) {
 			log::error("routine \"" + e.name + "\" of \"" + e.owner->object().path() + "\" failed");
 		}

@@ -6,8 +6,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,9 +31,9 @@ public:
 	};
 
 	struct promise_type {
-		std::coroutine_handle<> continuation;      // the routine awaiting this one, if nested
-		std::exception_ptr exception;              // what escaped the body
-		detail::RoutineEntry *entry = nullptr;     // the top-level routine this frame runs under
+		std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+		std::exception_ptr exception;          // what escaped the body
+		detail::RoutineEntry *entry = nullptr; // the top-level routine this frame runs under
 
 		Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
 		std::suspend_always initial_suspend() noexcept { return {}; }
@@ -66,25 +66,25 @@ namespace detail {
 enum class WaitKind { None, NextFrame, Scaled, Unscaled, Until, Load };
 
 struct RoutineEntry {
-	std::string name;                            // the name it was started under
-	Component *owner = nullptr;                  // the component that owns it
-	Routine::Handle top;                         // the outermost frame, owned
-	std::coroutine_handle<> leaf;                // the frame that is waiting
-	WaitKind wait = WaitKind::None;              // what it waits for
-	double until = 0;                            // end of a timed wait, seconds on its clock
-	std::uint64_t afterFrame = 0;                // resumes only in a later frame than this
-	std::function<bool()> predicate;             // WaitUntil condition
-	std::shared_ptr<const LoadState> load;       // WaitLoad ticket
-	bool running = false;                        // being resumed right now
-	bool stopped = false;                        // to be destroyed as soon as it is not running
-	const struct RoutineClock *clock = nullptr;  // the scheduler's clocks
+	std::string name;                           // the name it was started under
+	Component *owner = nullptr;                 // the component that owns it
+	Routine::Handle top;                        // the outermost frame, owned
+	std::coroutine_handle<> leaf;               // the frame that is waiting
+	WaitKind wait = WaitKind::None;             // what it waits for
+	double until = 0;                           // end of a timed wait, seconds on its clock
+	std::uint64_t afterFrame = 0;               // resumes only in a later frame than this
+	std::function<bool()> predicate;            // WaitUntil condition
+	std::shared_ptr<const LoadState> load;      // WaitLoad ticket
+	bool running = false;                       // being resumed right now
+	bool stopped = false;                       // to be destroyed as soon as it is not running
+	const struct RoutineClock *clock = nullptr; // the scheduler's clocks
 };
 
 // Where awaiters find the clocks and the frame count.
 struct RoutineClock {
-	double scaled = 0;          // game time of the scene, seconds
-	double unscaled = 0;        // real time, seconds
-	std::uint64_t frame = 0;    // frame number
+	double scaled = 0;       // game time of the scene, seconds
+	double unscaled = 0;     // real time, seconds
+	std::uint64_t frame = 0; // frame number
 };
 
 } // namespace detail
@@ -153,10 +153,10 @@ private:
 	bool ready(const detail::RoutineEntry &entry) const;
 	void compact();
 
-	const detail::RoutineClock *clock_;                         // the scene's clocks
+	const detail::RoutineClock *clock_;                          // the scene's clocks
 	std::vector<std::unique_ptr<detail::RoutineEntry>> entries_; // in start order
-	int resuming_ = 0;                                          // depth of resumeReady/start calls
-	bool needsCompact_ = false;                                 // finished entries to drop
+	int resuming_ = 0;                                           // depth of resumeReady/start calls
+	bool needsCompact_ = false;                                  // finished entries to drop
 };
 
 } // namespace engine

@@ -104,12 +104,12 @@ private:
 
 	void refreshLive();
 
-	GameObject *object_ = nullptr;          // owner; outlives the component
-	const ComponentType *type_ = nullptr;   // registered type
-	bool enabled_ = true;                   // hooks wanted
-	bool begun_ = false;                    // onBegin has run
-	bool dead_ = false;                     // removed or object destroyed
-	bool live_ = false;                     // cached: hooks run now
+	GameObject *object_ = nullptr;        // owner; outlives the component
+	const ComponentType *type_ = nullptr; // registered type
+	bool enabled_ = true;                 // hooks wanted
+	bool begun_ = false;                  // onBegin has run
+	bool dead_ = false;                   // removed or object destroyed
+	bool live_ = false;                   // cached: hooks run now
 };
 
 } // namespace engine

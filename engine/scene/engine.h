@@ -74,8 +74,8 @@ public:
 
 	float timeScale() const { return timeScale_; }
 	void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-	int targetFrameRate = 60;     // frames per second the platform aims for
-	float resolutionScale = 1.0f; // render scale chosen in settings
+	int targetFrameRate = 60;         // frames per second the platform aims for
+	float resolutionScale = 1.0f;     // render scale chosen in settings
 	SettingsHost *settings = nullptr; // the player's settings file behind the settings screen; none headless
 
 	// Asks the application to close in order (the exit button).

@@ -87,7 +87,10 @@ template <>
 struct FieldTraits<Vec2> {
 	static constexpr FieldType type = FieldType::Vec2;
 	static Value get(const Vec2 &m) { return Value::ofNumbers({m.x, m.y}); }
-	static std::string set(Vec2 &m, const Value &v, SetContext &) { return detail::setNumbers(&m.x, 2, v, "x, y"); }
+	static std::string set(Vec2 &m, const Value &v, SetContext &)
+	{
+		return detail::setNumbers(&m.x, 2, v, "x, y");
+	}
 };
 
 template <>
@@ -122,12 +125,14 @@ struct FieldTraits<Color> {
 
 template <class T>
 struct FieldTraits<Ref<T>> {
-	static constexpr FieldType type = std::is_same_v<T, GameObject> ? FieldType::Object : FieldType::ComponentRef;
+	static constexpr FieldType type =
+	    std::is_same_v<T, GameObject> ? FieldType::Object : FieldType::ComponentRef;
 	static Value get(const Ref<T> &m) { return Value::ofObject(m.get() ? m.id() : ObjectId{}); }
 	static std::string set(Ref<T> &m, const Value &v, SetContext &ctx)
 	{
 		ObjectId id;
-		std::string err = detail::setObjectRef(id, v, ctx, std::is_same_v<T, GameObject> ? typeid(void) : typeid(T));
+		std::string err =
+		    detail::setObjectRef(id, v, ctx, std::is_same_v<T, GameObject> ? typeid(void) : typeid(T));
 		if(err.empty())
 			m = Ref<T>(id);
 		return err;
@@ -138,7 +143,10 @@ template <>
 struct FieldTraits<TemplateRef> {
 	static constexpr FieldType type = FieldType::Template;
 	static Value get(const TemplateRef &m) { return m.name.empty() ? Value{} : Value::ofString(m.name); }
-	static std::string set(TemplateRef &m, const Value &v, SetContext &ctx) { return detail::setTemplate(m, v, ctx); }
+	static std::string set(TemplateRef &m, const Value &v, SetContext &ctx)
+	{
+		return detail::setTemplate(m, v, ctx);
+	}
 };
 
 template <>
@@ -242,7 +250,8 @@ constexpr FieldType argumentType()
 	else if constexpr(std::is_floating_point_v<D>)
 		return FieldType::Float;
 	else {
-		static_assert(std::is_same_v<D, std::string>, "operation arguments are int, float, bool or std::string");
+		static_assert(std::is_same_v<D, std::string>,
+		              "operation arguments are int, float, bool or std::string");
 		return FieldType::String;
 	}
 }
@@ -282,7 +291,8 @@ public:
 
 private:
 	template <class R, class... A, std::size_t... I>
-	static void invokeWith(T &self, R (T::*fn)(A...), const std::vector<Value> &args, std::index_sequence<I...>)
+	static void invokeWith(T &self, R (T::*fn)(A...), const std::vector<Value> &args,
+	                       std::index_sequence<I...>)
 	{
 		(self.*fn)(argumentAs<std::decay_t<A>>(args[I])...);
 	}
@@ -298,7 +308,9 @@ private:
 		using Target = typename RefTarget<M>::type;
 		if constexpr(!std::is_void_v<Target> && !std::is_same_v<Target, GameObject>)
 			f.refType = typeid(Target);
-		f.get = [member](const Component &c) { return FieldTraits<M>::get(static_cast<const T &>(c).*member); };
+		f.get = [member](const Component &c) {
+			return FieldTraits<M>::get(static_cast<const T &>(c).*member);
+		};
 		f.set = [member](Component &c, const Value &v, SetContext &ctx) {
 			return FieldTraits<M>::set(static_cast<T &>(c).*member, v, ctx);
 		};

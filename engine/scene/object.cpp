@@ -23,9 +23,8 @@ Vec2 rotate(Vec2 v, float degrees)
 } // namespace
 
 GameObject::GameObject(Scene &scene, ObjectId id, std::string objectName)
-	: name(std::move(objectName)), scene_(&scene), id_(id)
-{
-}
+    : name(std::move(objectName)), scene_(&scene), id_(id)
+{}
 
 GameObject::~GameObject() = default;
 
@@ -126,7 +125,10 @@ void GameObject::setWorldPosition(Vec3 position)
 	localPosition = {xy.x, xy.y, position.z - parent_->worldPosition().z};
 }
 
-float GameObject::worldRotation() const { return localRotation + (parent_ ? parent_->worldRotation() : 0.0f); }
+float GameObject::worldRotation() const
+{
+	return localRotation + (parent_ ? parent_->worldRotation() : 0.0f);
+}
 
 Vec2 GameObject::worldScale() const
 {
@@ -199,13 +201,31 @@ void GameObject::destroy()
 	scene_->anyDestroyed_ = true;
 }
 
-Scene &Component::scene() const { return object_->scene(); }
-Engine &Component::engine() const { return object_->scene().engine(); }
-SaveStore &Component::store() const { return engine().store(); }
-Rng &Component::rng() const { return engine().rng(); }
-const FrameTime &Component::time() const { return engine().time(); }
+Scene &Component::scene() const
+{
+	return object_->scene();
+}
+Engine &Component::engine() const
+{
+	return object_->scene().engine();
+}
+SaveStore &Component::store() const
+{
+	return engine().store();
+}
+Rng &Component::rng() const
+{
+	return engine().rng();
+}
+const FrameTime &Component::time() const
+{
+	return engine().time();
+}
 
-void Component::refreshLive() { live_ = enabled_ && !dead_ && object_->activeInHierarchy_; }
+void Component::refreshLive()
+{
+	live_ = enabled_ && !dead_ && object_->activeInHierarchy_;
+}
 
 void Component::setEnabled(bool enabled)
 {
@@ -244,8 +264,17 @@ void RoutineSet::start(std::string name, Routine routine)
 	owner_->scene().routines().start(*owner_, std::move(name), std::move(routine));
 }
 
-void RoutineSet::stop(std::string_view name) { owner_->scene().routines().stop(*owner_, name); }
-void RoutineSet::stopAll() { owner_->scene().routines().stopAll(*owner_); }
-int RoutineSet::count(std::string_view name) const { return owner_->scene().routines().count(*owner_, name); }
+void RoutineSet::stop(std::string_view name)
+{
+	owner_->scene().routines().stop(*owner_, name);
+}
+void RoutineSet::stopAll()
+{
+	owner_->scene().routines().stopAll(*owner_);
+}
+int RoutineSet::count(std::string_view name) const
+{
+	return owner_->scene().routines().count(*owner_, name);
+}
 
 } // namespace engine

@@ -22,12 +22,12 @@ public:
 	GameObject(const GameObject &) = delete;
 	GameObject &operator=(const GameObject &) = delete;
 
-	std::string name;                // unique among siblings where saved keys are built from it
-	std::string tag;                 // what areas and queries test ("Player", "Items", ...)
-	std::string layer = "Default";   // physics and query layer by name
-	Vec3 localPosition;              // position relative to the parent, world units; z is depth
-	float localRotation = 0;         // degrees about the view axis, counter-clockwise
-	Vec2 localScale{1, 1};           // scale; a negative x faces left
+	std::string name;              // unique among siblings where saved keys are built from it
+	std::string tag;               // what areas and queries test ("Player", "Items", ...)
+	std::string layer = "Default"; // physics and query layer by name
+	Vec3 localPosition;            // position relative to the parent, world units; z is depth
+	float localRotation = 0;       // degrees about the view axis, counter-clockwise
+	Vec2 localScale{1, 1};         // scale; a negative x faces left
 
 	ObjectId id() const { return id_; }
 	Scene &scene() const { return *scene_; }
@@ -49,7 +49,10 @@ public:
 
 	Vec3 worldPosition() const;
 	void setWorldPosition(Vec3 position);
-	void setWorldPosition(Vec2 position) { setWorldPosition(Vec3{position.x, position.y, worldPosition().z}); }
+	void setWorldPosition(Vec2 position)
+	{
+		setWorldPosition(Vec3{position.x, position.y, worldPosition().z});
+	}
 	float worldRotation() const;
 	Vec2 worldScale() const;
 	Vec2 localToWorld(Vec2 local) const;
@@ -135,6 +138,9 @@ Ref<T> refTo(const Component *c)
 {
 	return c ? Ref<T>(c->object().id()) : Ref<T>();
 }
-inline ObjectRef refTo(const GameObject *o) { return o ? ObjectRef(o->id()) : ObjectRef(); }
+inline ObjectRef refTo(const GameObject *o)
+{
+	return o ? ObjectRef(o->id()) : ObjectRef();
+}
 
 } // namespace engine

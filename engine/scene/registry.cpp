@@ -60,7 +60,7 @@ std::string checkArguments(const OperationInfo &op, std::vector<Value> &args)
 {
 	if(args.size() != op.argTypes.size())
 		return "\"" + op.name + "\" takes " + std::to_string(op.argTypes.size()) + " argument(s), got " +
-			std::to_string(args.size());
+		       std::to_string(args.size());
 	for(std::size_t i = 0; i < args.size(); ++i) {
 		Value &a = args[i];
 		switch(op.argTypes[i]) {
@@ -209,7 +209,8 @@ std::string setObjectRef(ObjectId &out, const Value &v, SetContext &ctx, std::ty
 	if(refType != typeid(void)) {
 		const ComponentType *type = ctx.scene ? ctx.scene->registry().find(refType) : nullptr;
 		if(!type || !o->find(*type))
-			return "object \"" + o->path() + "\" has no " + (type ? type->name : std::string("such component"));
+			return "object \"" + o->path() + "\" has no " +
+			       (type ? type->name : std::string("such component"));
 	}
 	out = o->id();
 	return {};
@@ -226,7 +227,7 @@ std::string setTemplate(TemplateRef &out, const Value &v, SetContext &ctx)
 	const TemplateAsset *asset = ctx.content ? ctx.content->findTemplate(v.str) : nullptr;
 	if(!asset)
 		return "no template \"" + v.str + "\"" +
-			(ctx.content ? didYouMean(v.str, ctx.content->templateNames()) : std::string());
+		       (ctx.content ? didYouMean(v.str, ctx.content->templateNames()) : std::string());
 	out.name = v.str;
 	out.asset = asset;
 	return {};

@@ -33,37 +33,37 @@ struct SetContext {
 };
 
 struct FieldInfo {
-	std::string name;                           // the data key and scenario name
-	FieldType type = FieldType::Int;            // element type
-	bool list = false;                          // a list of elements
-	bool state = false;                         // run-time state: readable and settable, never loaded
-	bool required = false;                      // scene data must give it
-	bool hasMin = false, hasMax = false;        // whether a range is checked at load
-	double min = 0, max = 0;                    // the range for numbers (each element of a list)
-	std::type_index refType = typeid(void);     // for ComponentRef: the component class referred to
+	std::string name;                            // the data key and scenario name
+	FieldType type = FieldType::Int;             // element type
+	bool list = false;                           // a list of elements
+	bool state = false;                          // run-time state: readable and settable, never loaded
+	bool required = false;                       // scene data must give it
+	bool hasMin = false, hasMax = false;         // whether a range is checked at load
+	double min = 0, max = 0;                     // the range for numbers (each element of a list)
+	std::type_index refType = typeid(void);      // for ComponentRef: the component class referred to
 	std::function<Value(const Component &)> get; // reads the field as a value
 	// Writes the field from a value; returns an error text, empty on success.
 	std::function<std::string(Component &, const Value &, SetContext &)> set;
 };
 
 struct OperationInfo {
-	std::string name;                 // what buttons, animation events and scenarios call
-	std::vector<FieldType> argTypes;  // Int, Float, Bool or String
+	std::string name;                // what buttons, animation events and scenarios call
+	std::vector<FieldType> argTypes; // Int, Float, Bool or String
 	// Calls the operation with converted arguments (the caller checked arity and kinds).
 	std::function<void(Component &, const std::vector<Value> &)> invoke;
 };
 
 struct ComponentType {
-	std::string name;                                      // the registered name in scene data
-	std::type_index type = typeid(void);                   // the C++ class
-	std::function<std::unique_ptr<Component>()> create;    // makes a default instance
-	std::function<bool(const Component &)> isA;            // whether a component is of this class
-	std::vector<FieldInfo> fields;                         // settings and state
-	std::vector<OperationInfo> operations;                 // bound operations
-	bool namesSavedKeys = false;                           // saved keys are built from its object's name
-	bool ticks = true;                                     // overrides onTick
-	bool lateTicks = true;                                 // overrides onLateTick
-	bool physicsTicks = true;                              // overrides onPhysicsTick
+	std::string name;                                   // the registered name in scene data
+	std::type_index type = typeid(void);                // the C++ class
+	std::function<std::unique_ptr<Component>()> create; // makes a default instance
+	std::function<bool(const Component &)> isA;         // whether a component is of this class
+	std::vector<FieldInfo> fields;                      // settings and state
+	std::vector<OperationInfo> operations;              // bound operations
+	bool namesSavedKeys = false;                        // saved keys are built from its object's name
+	bool ticks = true;                                  // overrides onTick
+	bool lateTicks = true;                              // overrides onLateTick
+	bool physicsTicks = true;                           // overrides onPhysicsTick
 
 	const FieldInfo *field(std::string_view name) const;
 	const OperationInfo *operation(std::string_view name) const;
@@ -89,8 +89,8 @@ public:
 private:
 	void insert(std::unique_ptr<ComponentType> type);
 
-	std::vector<std::unique_ptr<ComponentType>> types_;                // in registration order
-	std::unordered_map<std::string, const ComponentType *> byName_;    // lookup by name
+	std::vector<std::unique_ptr<ComponentType>> types_;                 // in registration order
+	std::unordered_map<std::string, const ComponentType *> byName_;     // lookup by name
 	std::unordered_map<std::type_index, const ComponentType *> byType_; // lookup by class
 };
 

@@ -28,7 +28,7 @@ GameObject *resolveObject(ObjectId id)
 }
 
 Scene::Scene(Engine &engine, std::string name, std::uint32_t serial)
-	: engine_(&engine), name_(std::move(name)), serial_(serial), routines_(clock_)
+    : engine_(&engine), name_(std::move(name)), serial_(serial), routines_(clock_)
 {
 	liveScenes().push_back(this);
 }
@@ -47,7 +47,10 @@ Scene::~Scene()
 	std::erase(liveScenes(), this);
 }
 
-const ComponentRegistry &Scene::registry() const { return engine_->registry(); }
+const ComponentRegistry &Scene::registry() const
+{
+	return engine_->registry();
+}
 
 GameObject *Scene::create(std::string name, GameObject *parent, bool finished)
 {
@@ -61,7 +64,8 @@ GameObject *Scene::create(std::string name, GameObject *parent, bool finished)
 	}
 	Slot &slot = slots_[index];
 	++slot.generation;
-	slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
+	slot.object =
+	    std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
 	GameObject *o = slot.object.get();
 	o->created_ = finished;
 	o->parent_ = parent;
@@ -146,7 +150,10 @@ std::vector<GameObject *> Scene::findAllByTag(std::string_view tag) const
 	return out;
 }
 
-void Scene::created(GameObject &root) { created(std::vector<GameObject *>{&root}); }
+void Scene::created(GameObject &root)
+{
+	created(std::vector<GameObject *>{&root});
+}
 
 void Scene::created(const std::vector<GameObject *> &roots)
 {

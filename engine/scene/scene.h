@@ -45,8 +45,8 @@ public:
 	// Loaders pass finished=false and call created() once its components' fields are set.
 	GameObject *create(std::string name, GameObject *parent = nullptr, bool finished = true);
 	// Copies a template at a position and rotation under a parent; nullptr if it failed to build.
-	GameObject *instantiate(const TemplateRef &tmpl, Vec3 position, float rotation = 0, GameObject *parent = nullptr,
-		std::string name = {});
+	GameObject *instantiate(const TemplateRef &tmpl, Vec3 position, float rotation = 0,
+	                        GameObject *parent = nullptr, std::string name = {});
 
 	GameObject *resolve(ObjectId id) const;
 	const std::vector<GameObject *> &roots() const { return roots_; }
@@ -68,7 +68,10 @@ public:
 	T &service();
 	template <class T>
 	T *findService() const;
-	const std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> &services() const { return services_; }
+	const std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> &services() const
+	{
+		return services_;
+	}
 
 	RoutineScheduler &routines() { return routines_; }
 	const detail::RoutineClock &clock() const { return clock_; }
@@ -104,24 +107,25 @@ private:
 	void visit(GameObject &o, const std::function<bool(GameObject &)> &fn, bool &go) const;
 	void freeObject(GameObject *o);
 
-	Engine *engine_;                           // the running engine
-	std::string name_;                         // the scene's own name ("Map")
-	std::uint32_t serial_;                     // distinguishes this load from every other
-	std::vector<Slot> slots_;                  // object table indexed by ObjectId::index
-	std::vector<std::uint32_t> freeSlots_;     // reusable slot indices
-	std::vector<GameObject *> roots_;          // root objects in order
-	std::vector<Component *> components_;      // every joined component, in creation order
-	std::vector<Component *> pending_;         // created since the last flush
-	std::vector<Component *> unbegun_;         // joined, waiting for onBegin
-	std::vector<Component *> animators_;       // components that advance animations
-	std::vector<Component *> tickers_;         // components whose class overrides onTick
-	std::vector<Component *> lateTickers_;     // components whose class overrides onLateTick
-	std::vector<Component *> physicsTickers_;  // components whose class overrides onPhysicsTick
-	bool anyDestroyed_ = false;                // something to free at the flush
-	detail::RoutineClock clock_;               // game time, real time and frame number
-	RoutineScheduler routines_;                // every routine of the scene
-	bool tearingDown_ = false;                 // the destructor is running
-	std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_; // freed after the objects
+	Engine *engine_;                          // the running engine
+	std::string name_;                        // the scene's own name ("Map")
+	std::uint32_t serial_;                    // distinguishes this load from every other
+	std::vector<Slot> slots_;                 // object table indexed by ObjectId::index
+	std::vector<std::uint32_t> freeSlots_;    // reusable slot indices
+	std::vector<GameObject *> roots_;         // root objects in order
+	std::vector<Component *> components_;     // every joined component, in creation order
+	std::vector<Component *> pending_;        // created since the last flush
+	std::vector<Component *> unbegun_;        // joined, waiting for onBegin
+	std::vector<Component *> animators_;      // components that advance animations
+	std::vector<Component *> tickers_;        // components whose class overrides onTick
+	std::vector<Component *> lateTickers_;    // components whose class overrides onLateTick
+	std::vector<Component *> physicsTickers_; // components whose class overrides onPhysicsTick
+	bool anyDestroyed_ = false;               // something to free at the flush
+	detail::RoutineClock clock_;              // game time, real time and frame number
+	RoutineScheduler routines_;               // every routine of the scene
+	bool tearingDown_ = false;                // the destructor is running
+	std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>>
+	    services_; // freed after the objects
 };
 
 template <class T>

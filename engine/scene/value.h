@@ -12,14 +12,14 @@ namespace engine {
 struct Value {
 	enum class Kind { None, Bool, Number, String, List, Map, Object };
 
-	Kind kind = Kind::None;                          // which member below holds the value
-	bool b = false;                                  // Bool
-	double num = 0;                                  // Number
-	bool integral = false;                           // Number written without a fraction
-	std::string str;                                 // String (also an object path before resolving)
-	std::vector<Value> list;                         // List (also vectors and colours)
-	std::vector<std::pair<std::string, Value>> map;  // Map (named members, in order)
-	ObjectId object;                                 // Object reference; null means none
+	Kind kind = Kind::None;                         // which member below holds the value
+	bool b = false;                                 // Bool
+	double num = 0;                                 // Number
+	bool integral = false;                          // Number written without a fraction
+	std::string str;                                // String (also an object path before resolving)
+	std::vector<Value> list;                        // List (also vectors and colours)
+	std::vector<std::pair<std::string, Value>> map; // Map (named members, in order)
+	ObjectId object;                                // Object reference; null means none
 
 	static Value ofBool(bool v);
 	static Value ofInt(long long v);

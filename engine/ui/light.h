@@ -44,9 +44,9 @@ private:
 // A lamp, a lit window or a campfire: a soft round glow that lifts the darkness around it.
 class LightSource final : public Component {
 public:
-	float radius = 2;  // reach of the glow, world units
+	float radius = 2;               // reach of the glow, world units
 	Color color{1, 0.85f, 0.6f, 1}; // colour of the glow
-	float intensity = 1; // brightness multiplier, 0..2
+	float intensity = 1;            // brightness multiplier, 0..2
 
 	static void describe(Fields<LightSource> &fields);
 };

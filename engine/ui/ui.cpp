@@ -6,7 +6,10 @@
 
 namespace engine {
 
-void Canvas::describe(Fields<Canvas> &fields) { fields.add("order", &Canvas::order); }
+void Canvas::describe(Fields<Canvas> &fields)
+{
+	fields.add("order", &Canvas::order);
+}
 
 void RectTransform::describe(Fields<RectTransform> &fields)
 {
@@ -78,14 +81,16 @@ Vec2 Camera::screenToWorld(Vec2 screen, Vec2 screenSize) const
 {
 	const float unitsPerPixel = 2 * orthoSize / screenSize.y;
 	const Vec2 c = object().worldPosition().xy();
-	return {c.x + (screen.x - screenSize.x / 2) * unitsPerPixel, c.y - (screen.y - screenSize.y / 2) * unitsPerPixel};
+	return {c.x + (screen.x - screenSize.x / 2) * unitsPerPixel,
+	        c.y - (screen.y - screenSize.y / 2) * unitsPerPixel};
 }
 
 Vec2 Camera::worldToScreen(Vec2 world, Vec2 screenSize) const
 {
 	const float pixelsPerUnit = screenSize.y / (2 * orthoSize);
 	const Vec2 c = object().worldPosition().xy();
-	return {screenSize.x / 2 + (world.x - c.x) * pixelsPerUnit, screenSize.y / 2 - (world.y - c.y) * pixelsPerUnit};
+	return {screenSize.x / 2 + (world.x - c.x) * pixelsPerUnit,
+	        screenSize.y / 2 - (world.y - c.y) * pixelsPerUnit};
 }
 
 namespace ui {
@@ -94,8 +99,14 @@ namespace {
 float gScale = 1; // the settings' UI scale, the same for every canvas
 } // namespace
 
-void setScale(float scale) { gScale = scale > 0.25f ? (scale < 4 ? scale : 4) : 0.25f; }
-float scale() { return gScale; }
+void setScale(float scale)
+{
+	gScale = scale > 0.25f ? (scale < 4 ? scale : 4) : 0.25f;
+}
+float scale()
+{
+	return gScale;
+}
 
 Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize)
 {
@@ -132,8 +143,8 @@ bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out)
 	const Vec2 span = aMax - aMin;
 	const Vec2 reference{aMin.x + rt->pivot.x * span.x, aMin.y + rt->pivot.y * span.y};
 	const Vec2 size{span.x + rt->size.x, span.y + rt->size.y};
-	out = {reference.x + rt->pos.x - rt->pivot.x * size.x, reference.y + rt->pos.y - rt->pivot.y * size.y, size.x,
-		size.y};
+	out = {reference.x + rt->pos.x - rt->pivot.x * size.x, reference.y + rt->pos.y - rt->pivot.y * size.y,
+	       size.x, size.y};
 	return true;
 }
 
@@ -152,7 +163,8 @@ bool blocksPresses(const GameObject &o)
 	return false;
 }
 
-void hitUnder(GameObject &o, const Rect &parentRect, bool hasRect, Vec2 point, Vec2 screenSize, GameObject *&top)
+void hitUnder(GameObject &o, const Rect &parentRect, bool hasRect, Vec2 point, Vec2 screenSize,
+              GameObject *&top)
 {
 	if(!o.activeInHierarchy())
 		return;
@@ -180,7 +192,8 @@ Hit hitTest(const Scene &scene, Vec2 screen, Vec2 screenSize)
 			canvases.push_back({c->order, &o});
 		return true;
 	});
-	std::stable_sort(canvases.begin(), canvases.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+	std::stable_sort(canvases.begin(), canvases.end(),
+	                 [](const auto &a, const auto &b) { return a.first < b.first; });
 	Hit hit;
 	for(auto &[order, canvasObject] : canvases) {
 		Rect r;
@@ -205,7 +218,10 @@ Hit hitTest(const Scene &scene, Vec2 screen, Vec2 screenSize)
 	return hit;
 }
 
-Camera *mainCamera(const Scene &scene) { return scene.findComponent<Camera>(); }
+Camera *mainCamera(const Scene &scene)
+{
+	return scene.findComponent<Camera>();
+}
 
 } // namespace ui
 

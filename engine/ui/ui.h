@@ -60,9 +60,9 @@ public:
 // A line of text on the canvas; disabling the component hides it.
 class Label final : public Component {
 public:
-	std::string text;           // shown as stored (Persian is stored in display order)
-	Color color;                // text colour
-	int fontSize = 28;          // canvas units
+	std::string text;             // shown as stored (Persian is stored in display order)
+	Color color;                  // text colour
+	int fontSize = 28;            // canvas units
 	std::string align = "center"; // "left", "center" or "right"
 
 	static void describe(Fields<Label> &fields);
@@ -71,11 +71,11 @@ public:
 // A pressable widget that calls bound operations.
 class Button final : public Component, public PointerReceiver {
 public:
-	bool interactable = true;    // takes presses; otherwise greyed and swallowing
-	std::vector<Call> onClick;   // called when a press is released over the button
-	std::vector<Call> onDown;    // called when a press begins on it
-	std::vector<Call> onUp;      // called when that press ends, wherever
-	bool pressed = false;        // state: a finger is down on it
+	bool interactable = true;  // takes presses; otherwise greyed and swallowing
+	std::vector<Call> onClick; // called when a press is released over the button
+	std::vector<Call> onDown;  // called when a press begins on it
+	std::vector<Call> onUp;    // called when that press ends, wherever
+	bool pressed = false;      // state: a finger is down on it
 
 	bool takesPresses() const override { return interactable; }
 	void pointerDown(const PointerEvent &event) override;
@@ -88,10 +88,10 @@ public:
 // A picture in the world; a negative x scale on the object flips it.
 class Sprite final : public Component {
 public:
-	std::string sprite;                  // sprite name in the atlases
-	Color color;                         // tint and opacity
+	std::string sprite;                   // sprite name in the atlases
+	Color color;                          // tint and opacity
 	std::string sortingLayer = "Default"; // drawing layer by name
-	int order = 0;                       // order within the layer; higher draws in front
+	int order = 0;                        // order within the layer; higher draws in front
 
 	static void describe(Fields<Sprite> &fields);
 };
@@ -99,7 +99,7 @@ public:
 // The world camera: the object's position is the view centre.
 class Camera final : public Component {
 public:
-	float orthoSize = 5;       // half the view height, world units
+	float orthoSize = 5;                    // half the view height, world units
 	Color clearColor{0.35f, 0.6f, 0.3f, 1}; // background colour of the scene
 
 	// World point under a screen pixel, and the reverse.
@@ -124,8 +124,8 @@ Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize);
 bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out);
 // The topmost UI object that blocks presses at a screen point, and the receiver that takes them.
 struct Hit {
-	GameObject *blocker = nullptr;  // topmost raycast target, or nullptr
-	GameObject *receiver = nullptr; // the object whose PointerReceiver takes the press, or nullptr
+	GameObject *blocker = nullptr;      // topmost raycast target, or nullptr
+	GameObject *receiver = nullptr;     // the object whose PointerReceiver takes the press, or nullptr
 	PointerReceiver *handler = nullptr; // that receiver
 };
 Hit hitTest(const Scene &scene, Vec2 screen, Vec2 screenSize);

@@ -96,8 +96,9 @@ void SettingsScreen::refresh()
 	set(uiScaleText, row("ui_scale", percent(s.uiScale)));
 	set(fullscreenText, row("fullscreen", s.fullscreen ? on : off));
 	set(pauseText, row("pause_on_focus_loss", s.pauseOnFocusLoss ? on : off));
-	const char *quality = s.renderScale == "low" ? "quality_low" : s.renderScale == "medium" ? "quality_medium"
-	                                                                                          : "quality_high";
+	const char *quality = s.renderScale == "low"      ? "quality_low"
+	                      : s.renderScale == "medium" ? "quality_medium"
+	                                                  : "quality_high";
 	set(renderScaleText, row("render_scale", text(quality)));
 	set(frameRateText, row("show_frame_rate", s.showFrameRate ? on : off));
 	set(languageText, row("language", text(english() ? "english" : "persian")));

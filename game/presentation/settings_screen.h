@@ -15,16 +15,16 @@ namespace game {
 
 class SettingsScreen final : public engine::Component {
 public:
-	engine::ObjectRef panel;                     // the panel Open shows and Close hides
-	engine::Ref<engine::Label> musicText;        // row: music volume
-	engine::Ref<engine::Label> effectsText;      // row: effects volume
-	engine::Ref<engine::Label> uiScaleText;      // row: UI scale
-	engine::Ref<engine::Label> fullscreenText;   // row: fullscreen
-	engine::Ref<engine::Label> pauseText;        // row: pause on focus loss
-	engine::Ref<engine::Label> renderScaleText;  // row: render scale
-	engine::Ref<engine::Label> frameRateText;    // row: show frame rate
-	engine::Ref<engine::Label> languageText;     // row: the game's language
-	engine::Ref<engine::Label> titleText;        // the panel's title
+	engine::ObjectRef panel;                    // the panel Open shows and Close hides
+	engine::Ref<engine::Label> musicText;       // row: music volume
+	engine::Ref<engine::Label> effectsText;     // row: effects volume
+	engine::Ref<engine::Label> uiScaleText;     // row: UI scale
+	engine::Ref<engine::Label> fullscreenText;  // row: fullscreen
+	engine::Ref<engine::Label> pauseText;       // row: pause on focus loss
+	engine::Ref<engine::Label> renderScaleText; // row: render scale
+	engine::Ref<engine::Label> frameRateText;   // row: show frame rate
+	engine::Ref<engine::Label> languageText;    // row: the game's language
+	engine::Ref<engine::Label> titleText;       // the panel's title
 
 	void onBegin() override;
 	void onTick() override;

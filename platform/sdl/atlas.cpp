@@ -35,7 +35,8 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 		engine::log::error(error_);
 		return;
 	}
-	if(doc.contains("pixelsPerUnit") && doc["pixelsPerUnit"].is_number() && doc["pixelsPerUnit"].get<float>() > 0)
+	if(doc.contains("pixelsPerUnit") && doc["pixelsPerUnit"].is_number() &&
+	   doc["pixelsPerUnit"].get<float>() > 0)
 		pixelsPerUnit_ = doc["pixelsPerUnit"].get<float>();
 	std::map<std::string, SDL_Texture *> byImage;
 	for(auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
@@ -73,12 +74,13 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 			continue;
 		}
 		if(a.w <= 0 || a.h <= 0 || a.x < 0 || a.y < 0 || a.x + a.w > a.sheetW || a.y + a.h > a.sheetH) {
-			engine::log::error(where + ": rectangle " + std::to_string(a.x) + "," + std::to_string(a.y) + " " +
-			                   std::to_string(a.w) + "x" + std::to_string(a.h) + " lies outside " + image);
+			engine::log::error(where + ": rectangle " + std::to_string(a.x) + "," + std::to_string(a.y) +
+			                   " " + std::to_string(a.w) + "x" + std::to_string(a.h) + " lies outside " +
+			                   image);
 			continue;
 		}
-		if(s.contains("pivot") && s["pivot"].is_array() && s["pivot"].size() == 2 && s["pivot"][0].is_number() &&
-		   s["pivot"][1].is_number()) {
+		if(s.contains("pivot") && s["pivot"].is_array() && s["pivot"].size() == 2 &&
+		   s["pivot"][0].is_number() && s["pivot"][1].is_number()) {
 			a.pivotX = s["pivot"][0].get<float>();
 			a.pivotY = s["pivot"][1].get<float>();
 		}

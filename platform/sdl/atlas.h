@@ -37,15 +37,17 @@ public:
 	// Sheet pixels per world unit.
 	float pixelsPerUnit() const { return pixelsPerUnit_; }
 	std::size_t size() const { return sprites_.size(); }
+	// The sheet textures, to reset their tint.
+	const std::vector<SDL_Texture *> &sheets() const { return sheets_; }
 	// Why nothing could be loaded, empty when the index was read.
 	const std::string &error() const { return error_; }
 
 private:
-	float pixelsPerUnit_ = 100;                                // sheet pixels per world unit
-	std::vector<SDL_Texture *> sheets_;                        // owned sheet textures
-	std::unordered_map<std::string, AtlasSprite> sprites_;     // by sprite name
-	std::unordered_set<std::string> reported_;                 // missing names already logged
-	std::string error_;                                        // why the index was not used
+	float pixelsPerUnit_ = 100;                            // sheet pixels per world unit
+	std::vector<SDL_Texture *> sheets_;                    // owned sheet textures
+	std::unordered_map<std::string, AtlasSprite> sprites_; // by sprite name
+	std::unordered_set<std::string> reported_;             // missing names already logged
+	std::string error_;                                    // why the index was not used
 };
 
 } // namespace platform

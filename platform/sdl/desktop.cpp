@@ -25,7 +25,7 @@ namespace platform {
 
 namespace {
 
-constexpr float kWheelPixels = 40;   // pinch pixels one wheel step is worth
+constexpr float kWheelPixels = 40;     // pinch pixels one wheel step is worth
 constexpr float kStickDeadZone = 0.2f; // stick travel below this reads as centred, fraction of full
 
 // The sound device with the settings' volumes on top: loops count as music, one-shots as effects.
@@ -85,35 +85,58 @@ private:
 const char *keyName(SDL_Scancode code)
 {
 	switch(code) {
-	case SDL_SCANCODE_W: return "w";
-	case SDL_SCANCODE_A: return "a";
-	case SDL_SCANCODE_S: return "s";
-	case SDL_SCANCODE_D: return "d";
-	case SDL_SCANCODE_UP: return "up";
-	case SDL_SCANCODE_DOWN: return "down";
-	case SDL_SCANCODE_LEFT: return "left";
-	case SDL_SCANCODE_RIGHT: return "right";
-	case SDL_SCANCODE_SPACE: return "space";
-	case SDL_SCANCODE_E: return "e";
-	case SDL_SCANCODE_I: return "i";
-	case SDL_SCANCODE_TAB: return "tab";
-	case SDL_SCANCODE_ESCAPE: return "escape";
-	default: return nullptr;
+	case SDL_SCANCODE_W:
+		return "w";
+	case SDL_SCANCODE_A:
+		return "a";
+	case SDL_SCANCODE_S:
+		return "s";
+	case SDL_SCANCODE_D:
+		return "d";
+	case SDL_SCANCODE_UP:
+		return "up";
+	case SDL_SCANCODE_DOWN:
+		return "down";
+	case SDL_SCANCODE_LEFT:
+		return "left";
+	case SDL_SCANCODE_RIGHT:
+		return "right";
+	case SDL_SCANCODE_SPACE:
+		return "space";
+	case SDL_SCANCODE_E:
+		return "e";
+	case SDL_SCANCODE_I:
+		return "i";
+	case SDL_SCANCODE_TAB:
+		return "tab";
+	case SDL_SCANCODE_ESCAPE:
+		return "escape";
+	default:
+		return nullptr;
 	}
 }
 
 const char *buttonName(Uint8 button)
 {
 	switch(button) {
-	case SDL_CONTROLLER_BUTTON_A: return "a";
-	case SDL_CONTROLLER_BUTTON_B: return "b";
-	case SDL_CONTROLLER_BUTTON_X: return "x";
-	case SDL_CONTROLLER_BUTTON_Y: return "y";
-	case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "lb";
-	case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "rb";
-	case SDL_CONTROLLER_BUTTON_START: return "start";
-	case SDL_CONTROLLER_BUTTON_BACK: return "back";
-	default: return nullptr;
+	case SDL_CONTROLLER_BUTTON_A:
+		return "a";
+	case SDL_CONTROLLER_BUTTON_B:
+		return "b";
+	case SDL_CONTROLLER_BUTTON_X:
+		return "x";
+	case SDL_CONTROLLER_BUTTON_Y:
+		return "y";
+	case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+		return "lb";
+	case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+		return "rb";
+	case SDL_CONTROLLER_BUTTON_START:
+		return "start";
+	case SDL_CONTROLLER_BUTTON_BACK:
+		return "back";
+	default:
+		return nullptr;
 	}
 }
 
@@ -162,26 +185,26 @@ private:
 	void drawFrame(double fps);
 	engine::Vec2 outputSize() const;
 
-	DesktopRun run_;                                // what to run
-	engine::Engine &engine_;                        // the game's engine
-	SDL_Window *window_ = nullptr;                  // the window
-	SDL_Renderer *renderer_ = nullptr;              // its renderer
-	bool vsync_ = false;                            // presenting waits for the screen
-	std::unique_ptr<Drawer> drawer_;                // draws the scene
-	SDL_Texture *scaled_ = nullptr;                 // the lower-resolution frame of a render scale below 1
-	int scaledW_ = 0, scaledH_ = 0;                 // its size, pixels
-	VolumeAudio *audio_ = nullptr;                  // the sound device given to the engine, or nullptr
-	engine::PlayerSettings applied_;                // settings as last applied
-	bool appliedOnce_ = false;                      // settings were applied at least once
-	bool focused_ = true;                           // the window has the keyboard focus
-	bool quit_ = false;                             // the window was closed
-	bool mouseDown_ = false;                        // the left button is down (finger 0)
-	std::map<SDL_FingerID, int> fingers_;           // touch fingers down, by SDL id -> engine finger
-	int nextFinger_ = 1;                            // next engine finger id for a touch (0 is the mouse)
-	std::vector<std::string> keys_;                 // key names held
+	DesktopRun run_;                      // what to run
+	engine::Engine &engine_;              // the game's engine
+	SDL_Window *window_ = nullptr;        // the window
+	SDL_Renderer *renderer_ = nullptr;    // its renderer
+	bool vsync_ = false;                  // presenting waits for the screen
+	std::unique_ptr<Drawer> drawer_;      // draws the scene
+	SDL_Texture *scaled_ = nullptr;       // the lower-resolution frame of a render scale below 1
+	int scaledW_ = 0, scaledH_ = 0;       // its size, pixels
+	VolumeAudio *audio_ = nullptr;        // the sound device given to the engine, or nullptr
+	engine::PlayerSettings applied_;      // settings as last applied
+	bool appliedOnce_ = false;            // settings were applied at least once
+	bool focused_ = true;                 // the window has the keyboard focus
+	bool quit_ = false;                   // the window was closed
+	bool mouseDown_ = false;              // the left button is down (finger 0)
+	std::map<SDL_FingerID, int> fingers_; // touch fingers down, by SDL id -> engine finger
+	int nextFinger_ = 1;                  // next engine finger id for a touch (0 is the mouse)
+	std::vector<std::string> keys_;       // key names held
 	std::map<SDL_JoystickID, SDL_GameController *> pads_; // open game controllers
-	bool menuShown_ = false;                        // the start menu line was printed
-	FilterState filter_;                            // the event filter's data
+	bool menuShown_ = false;                              // the start menu line was printed
+	FilterState filter_;                                  // the event filter's data
 };
 
 Desktop::~Desktop()
@@ -208,15 +231,15 @@ bool Desktop::open()
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 	const engine::PlayerSettings &s = run_.settings->settings();
 	Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-	window_ = SDL_CreateWindow("Sunfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run_.width, run_.height,
-	                           flags);
+	window_ = SDL_CreateWindow("Sunfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run_.width,
+	                           run_.height, flags);
 	if(!window_) {
 		engine::log::error(std::string("the window cannot open: ") + SDL_GetError());
 		return false;
 	}
 	SDL_SetWindowMinimumSize(window_, 320, 180);
-	renderer_ = SDL_CreateRenderer(window_, -1,
-	                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+	renderer_ = SDL_CreateRenderer(
+	    window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
 	if(!renderer_)
 		renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 	if(!renderer_) {
@@ -226,7 +249,8 @@ bool Desktop::open()
 	SDL_RendererInfo info;
 	if(SDL_GetRendererInfo(renderer_, &info) == 0) {
 		vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-		engine::log::info(std::string("drawing with the ") + info.name + " renderer" + (vsync_ ? ", vsync" : ""));
+		engine::log::info(std::string("drawing with the ") + info.name + " renderer" +
+		                  (vsync_ ? ", vsync" : ""));
 	}
 	drawer_ = std::make_unique<Drawer>(renderer_, engine_.content().root());
 	if(auto device = makeDesktopAudio(engine_.content())) {
@@ -287,7 +311,8 @@ void Desktop::handle(const SDL_Event &e)
 	SDL_GetWindowSize(window_, &ww, &wh);
 	const engine::Vec2 out = outputSize();
 	// Window coordinates to the renderer's pixels (they differ on high-density screens).
-	const float kx = out.x / static_cast<float>(std::max(ww, 1)), ky = out.y / static_cast<float>(std::max(wh, 1));
+	const float kx = out.x / static_cast<float>(std::max(ww, 1)),
+	            ky = out.y / static_cast<float>(std::max(wh, 1));
 	using Kind = engine::PointerEvent::Kind;
 	switch(e.type) {
 	case SDL_QUIT:
@@ -318,7 +343,8 @@ void Desktop::handle(const SDL_Event &e)
 		}
 		break;
 	case SDL_MOUSEWHEEL: {
-		const float steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+		const float steps =
+		    e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
 		engine_.input.wheel += steps * kWheelPixels;
 		break;
 	}
@@ -399,7 +425,8 @@ void Desktop::drawFrame(double fps)
 		SDL_RenderClear(renderer_);
 	} else if(scale < 0.999f) {
 		// A lower render scale draws a smaller frame and stretches it over the window.
-		const int w = std::max(1, static_cast<int>(out.x * scale)), h = std::max(1, static_cast<int>(out.y * scale));
+		const int w = std::max(1, static_cast<int>(out.x * scale)),
+		          h = std::max(1, static_cast<int>(out.y * scale));
 		if(!scaled_ || scaledW_ != w || scaledH_ != h) {
 			if(scaled_)
 				SDL_DestroyTexture(scaled_);

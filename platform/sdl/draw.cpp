@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace platform {
@@ -25,7 +27,7 @@ using engine::Vec2;
 namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
-constexpr int kGlowSize = 128;                // the light gradient's size, pixels
+constexpr int kGlowSize = 128;                  // the light gradient's size, pixels
 constexpr SDL_Color kMagenta{255, 0, 255, 255}; // outline of a sprite the atlas lacks
 
 Uint8 channel(float v)
@@ -47,11 +49,11 @@ Color greyed(Color c)
 
 // One world object to draw, with its sort keys.
 struct WorldItem {
-	const engine::Sprite *sprite = nullptr; // what it shows
+	const engine::Sprite *sprite = nullptr;     // what it shows
 	const engine::GameObject *object = nullptr; // where it stands
-	int layer = 0;                          // sorting layer index, back to front
-	int order = 0;                          // order within the layer
-	float z = 0;                            // depth: larger is farther, drawn first
+	int layer = 0;                              // sorting layer index, back to front
+	int order = 0;                              // order within the layer
+	float z = 0;                                // depth: larger is farther, drawn first
 };
 
 } // namespace
@@ -83,11 +85,12 @@ struct Drawer::Batch {
 	{
 		if(vertices.empty())
 			return;
-		SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-		                   static_cast<int>(indices.size()));
+		SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+		                   indices.data(), static_cast<int>(indices.size()));
 		++calls;
 		vertices.clear();
 		indices.clear();
+		texture = nullptr;
 	}
 };
 
@@ -107,8 +110,8 @@ Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content)
 			if(!names.empty())
 				layers_ = names;
 		} catch(const nlohmann::json::exception &e) {
-			engine::log::error(file.string() + ": \"sortingLayers\" must be a list of layer names (" + e.what() +
-			                   "); using Ground, Default, Front");
+			engine::log::error(file.string() + ": \"sortingLayers\" must be a list of layer names (" +
+			                   e.what() + "); using Ground, Default, Front");
 		}
 	}
 	const auto d = std::find(layers_.begin(), layers_.end(), "Default");
@@ -211,7 +214,7 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 		return SDL_FPoint{out.x / 2 + (w.x - camCentre_.x) * pixelsPerUnit_,
 		                  out.y / 2 - (w.y - camCentre_.y) * pixelsPerUnit_};
 	};
-	auto offScreen = [&](const SDL_FPoint (&p)[4]) {
+	auto offScreen = [&](const SDL_FPoint(&p)[4]) {
 		float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
 		for(const SDL_FPoint &q : p) {
 			x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
@@ -221,7 +224,7 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 	};
 	// A quad of size (w, h) world units whose pivot stands at `at`, turned by `degrees`; scale signs flip it.
 	auto corners = [&](Vec2 at, float w, float h, float px, float py, Vec2 scale, float degrees,
-	                   SDL_FPoint (&p)[4]) {
+	                   SDL_FPoint(&p)[4]) {
 		const float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
 		const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
 		for(int i = 0; i < 4; ++i) {
@@ -229,13 +232,15 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 			p[i] = toScreen({at.x + lx * c - ly * s, at.y + lx * s + ly * c});
 		}
 	};
-	auto texCoords = [](const AtlasSprite *a, SDL_FPoint (&uv)[4]) {
-		const float u0 = static_cast<float>(a->x) / a->sheetW, u1 = static_cast<float>(a->x + a->w) / a->sheetW;
-		const float v0 = static_cast<float>(a->y + a->h) / a->sheetH, v1 = static_cast<float>(a->y) / a->sheetH;
+	auto texCoords = [](const AtlasSprite *a, SDL_FPoint(&uv)[4]) {
+		const float u0 = static_cast<float>(a->x) / a->sheetW,
+		            u1 = static_cast<float>(a->x + a->w) / a->sheetW;
+		const float v0 = static_cast<float>(a->y + a->h) / a->sheetH,
+		            v1 = static_cast<float>(a->y) / a->sheetH;
 		uv[0] = {u0, v0}, uv[1] = {u1, v0}, uv[2] = {u1, v1}, uv[3] = {u0, v1};
 	};
 	// A placeholder: the sprite's colour with a magenta outline two pixels wide.
-	auto box = [&](const SDL_FPoint (&p)[4], SDL_Color fill) {
+	auto box = [&](const SDL_FPoint(&p)[4], SDL_Color fill) {
 		static constexpr SDL_FPoint none[4] = {};
 		batch_->use(nullptr);
 		batch_->quad(p, none, fill);
@@ -245,8 +250,8 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 			if(len <= 0)
 				continue;
 			const float nx = -dy / len, ny = dx / len;
-			const SDL_FPoint edge[4] = {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny},
-			                            {a.x + nx, a.y + ny}};
+			const SDL_FPoint edge[4] = {
+			    {a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
 			batch_->quad(edge, none, kMagenta);
 		}
 	};
@@ -255,21 +260,60 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 		const AtlasSprite *a = atlas_->find(item.sprite->sprite);
 		const Vec2 at = item.object->worldPosition().xy();
 		const Vec2 scale = item.object->worldScale();
+		const float degrees = item.object->worldRotation();
 		const float w = a ? a->w / ppu : 1, h = a ? a->h / ppu : 1;
 		SDL_FPoint p[4];
-		corners(at, w, h, a ? a->pivotX : 0.5f, a ? a->pivotY : 0.5f, scale, item.object->worldRotation(), p);
+		corners(at, w, h, a ? a->pivotX : 0.5f, a ? a->pivotY : 0.5f, scale, degrees, p);
 		if(offScreen(p))
 			continue;
 		++stats_.sprites;
 		const SDL_Color c = toSdl(item.sprite->color);
+		if(std::fabs(degrees) < 0.01f) {
+			// Upright sprites are plain (flipped) copies: SDL queues runs of one texture together, and the
+			// software renderer blits them exactly.
+			batch_->flush();
+			const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
+			                    std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
+			if(!a) {
+				SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+				SDL_RenderFillRectF(renderer_, &dst);
+				SDL_SetRenderDrawColor(renderer_, kMagenta.r, kMagenta.g, kMagenta.b, 255);
+				const SDL_FRect edges[2] = {{dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2}, dst};
+				SDL_RenderDrawRectsF(renderer_, edges, 2);
+				continue;
+			}
+			const SDL_Rect src{a->x, a->y, a->w, a->h};
+			const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+			SDL_SetTextureColorMod(a->texture, c.r, c.g, c.b);
+			SDL_SetTextureAlphaMod(a->texture, c.a);
+			SDL_RenderCopyExF(renderer_, a->texture, &src, &dst, 0, nullptr,
+			                  static_cast<SDL_RendererFlip>(flip));
+			if(std::getenv("DRAWDBG"))
+				std::fprintf(stderr, "copy %s src %d,%d %dx%d dst %.1f,%.1f %.1fx%.1f\n",
+				             item.sprite->sprite.c_str(), src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w,
+				             dst.h);
+			++stats_.batches;
+			continue;
+		}
 		if(!a) {
 			box(p, c);
 			continue;
 		}
 		SDL_FPoint uv[4];
 		texCoords(a, uv);
+		if(batch_->texture != a->texture) {
+			// The vertices carry the tint; the sheet may still hold the last copy's.
+			SDL_SetTextureColorMod(a->texture, 255, 255, 255);
+			SDL_SetTextureAlphaMod(a->texture, 255);
+		}
 		batch_->use(a->texture);
 		batch_->quad(p, uv, c);
+	}
+	batch_->flush();
+	// Sheets are shared with the particles and the UI: leave them untinted.
+	for(SDL_Texture *sheet : atlas_->sheets()) {
+		SDL_SetTextureColorMod(sheet, 255, 255, 255);
+		SDL_SetTextureAlphaMod(sheet, 255);
 	}
 
 	for(const engine::ParticleEmitter *e : emitters) {
@@ -289,7 +333,7 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 		}
 	}
 	batch_->flush();
-	stats_.batches = batch_->calls;
+	stats_.batches += batch_->calls;
 }
 
 SDL_Texture *Drawer::lightTarget(int w, int h)
@@ -417,8 +461,8 @@ void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
 				x = rect.x;
 			else if(label->align == "right")
 				x = rect.x + rect.w - t->w;
-			const SDL_FRect dst{std::round(x), std::round(rect.y + (rect.h - t->h) / 2), static_cast<float>(t->w),
-			                    static_cast<float>(t->h)};
+			const SDL_FRect dst{std::round(x), std::round(rect.y + (rect.h - t->h) / 2),
+			                    static_cast<float>(t->w), static_cast<float>(t->h)};
 			SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 			++stats_.labels;
 		}
@@ -431,8 +475,8 @@ void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
 void Drawer::drawText(const std::string &text, int pixelSize, Color color, Vec2 topLeft)
 {
 	const SDL_Color c = toSdl(color);
-	const std::uint32_t rgba =
-	    (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | std::uint32_t(c.a);
+	const std::uint32_t rgba = (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) |
+	                           (std::uint32_t(c.b) << 8) | std::uint32_t(c.a);
 	if(const TextImage *t = text_->get(text, pixelSize, rgba)) {
 		const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(t->w), static_cast<float>(t->h)};
 		SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -28,7 +28,7 @@ struct AtlasSprite;
 // What the last frame drew, for the benchmark and the tests.
 struct DrawStats {
 	int sprites = 0;         // world sprites drawn (after leaving out those off screen)
-	int batches = 0;         // geometry calls for the world and its particles
+	int batches = 0;         // draw calls for the world and its particles (copies and geometry runs)
 	int particles = 0;       // particles drawn
 	int lights = 0;          // light sources drawn into the light layer
 	int images = 0;          // UI images drawn
@@ -65,18 +65,18 @@ private:
 	void drawUiNode(const engine::GameObject &o, engine::Vec2 out, bool grey);
 	SDL_Texture *lightTarget(int w, int h);
 
-	SDL_Renderer *renderer_;              // where everything is drawn
-	std::unique_ptr<Atlas> atlas_;        // sprite sheets
-	std::unique_ptr<TextCache> text_;     // rasterised labels
-	std::unique_ptr<Batch> batch_;        // world geometry waiting for one draw call
-	std::vector<std::string> layers_;     // sorting layers, back to front
-	int defaultLayer_ = 0;                // index of "Default" in layers_
-	SDL_Texture *glow_ = nullptr;         // soft round gradient every light draws with
-	SDL_Texture *light_ = nullptr;        // the screen-sized light layer
-	int lightW_ = 0, lightH_ = 0;         // its size, pixels
-	engine::Vec2 camCentre_;              // world point at the screen's centre this frame
-	float pixelsPerUnit_ = 1;             // screen pixels per world unit this frame
-	DrawStats stats_;                     // the last frame's counts
+	SDL_Renderer *renderer_;          // where everything is drawn
+	std::unique_ptr<Atlas> atlas_;    // sprite sheets
+	std::unique_ptr<TextCache> text_; // rasterised labels
+	std::unique_ptr<Batch> batch_;    // world geometry waiting for one draw call
+	std::vector<std::string> layers_; // sorting layers, back to front
+	int defaultLayer_ = 0;            // index of "Default" in layers_
+	SDL_Texture *glow_ = nullptr;     // soft round gradient every light draws with
+	SDL_Texture *light_ = nullptr;    // the screen-sized light layer
+	int lightW_ = 0, lightH_ = 0;     // its size, pixels
+	engine::Vec2 camCentre_;          // world point at the screen's centre this frame
+	float pixelsPerUnit_ = 1;         // screen pixels per world unit this frame
+	DrawStats stats_;                 // the last frame's counts
 };
 
 } // namespace platform

@@ -16,8 +16,9 @@ fs::path TextCache::findFont()
 	if(fs::exists(SUNFIELD_FONT, ec))
 		return SUNFIELD_FONT;
 #endif
-	for(const char *p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-	                     "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"})
+	for(const char *p :
+	    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+	     "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"})
 		if(fs::exists(p, ec))
 			return p;
 	return {};
@@ -54,8 +55,8 @@ TTF_Font *TextCache::font(int pixelSize)
 		return it->second;
 	TTF_Font *f = TTF_OpenFont(fontPath_.string().c_str(), pixelSize);
 	if(!f)
-		engine::log::error(fontPath_.string() + ": cannot open at " + std::to_string(pixelSize) + " px: " +
-		                   TTF_GetError());
+		engine::log::error(fontPath_.string() + ": cannot open at " + std::to_string(pixelSize) +
+		                   " px: " + TTF_GetError());
 	else
 		TTF_SetFontDirection(f, TTF_DIRECTION_LTR); // stored text is already in display order
 	fonts_[pixelSize] = f;

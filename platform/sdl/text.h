@@ -48,13 +48,13 @@ private:
 	};
 	TTF_Font *font(int pixelSize);
 
-	SDL_Renderer *renderer_;                                          // where textures are made
-	std::filesystem::path fontPath_;                                  // DejaVu Sans, or empty
-	std::map<int, TTF_Font *> fonts_;                                 // opened sizes
-	std::list<Line> lines_;                                           // most recently used first
+	SDL_Renderer *renderer_;                                           // where textures are made
+	std::filesystem::path fontPath_;                                   // DejaVu Sans, or empty
+	std::map<int, TTF_Font *> fonts_;                                  // opened sizes
+	std::list<Line> lines_;                                            // most recently used first
 	std::unordered_map<std::string, std::list<Line>::iterator> index_; // lines by key
-	std::uint64_t rasterised_ = 0;                                    // cache misses so far
-	bool ttfInit_ = false;                                            // this cache started SDL_ttf
+	std::uint64_t rasterised_ = 0;                                     // cache misses so far
+	bool ttfInit_ = false;                                             // this cache started SDL_ttf
 };
 
 } // namespace platform

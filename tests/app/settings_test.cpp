@@ -77,10 +77,12 @@ TEST_F(SettingsFileTest, MalformedFilesFallBackToDefaultsAndNameTheFile)
 		const char *text;     // the file
 		const char *mentions; // what the message must say besides the file's name
 	};
-	for(const Case &c : {Case{"{\"musicVolume\": 0.5,", "not valid JSON"}, {"[1, 2]", "JSON object"},
-	                     {R"({"musicVolume": "loud", "fullscreen": true})", "\"musicVolume\" must be a number"},
-	                     {R"({"renderScale": "ultra", "uiScale": 1.25})", "\"renderScale\" must be"},
-	                     {R"({"fullscreen": 1, "showFrameRate": "yes"})", "(and 1 more)"}}) {
+	for(const Case &c :
+	    {Case{"{\"musicVolume\": 0.5,", "not valid JSON"},
+	     {"[1, 2]", "JSON object"},
+	     {R"({"musicVolume": "loud", "fullscreen": true})", "\"musicVolume\" must be a number"},
+	     {R"({"renderScale": "ultra", "uiScale": 1.25})", "\"renderScale\" must be"},
+	     {R"({"fullscreen": 1, "showFrameRate": "yes"})", "(and 1 more)"}}) {
 		const fs::path file = write(c.text);
 		std::string message;
 		const engine::PlayerSettings s = app::loadSettings(file, message);
@@ -92,7 +94,8 @@ TEST_F(SettingsFileTest, MalformedFilesFallBackToDefaultsAndNameTheFile)
 	}
 	// Good values next to a bad one are kept.
 	std::string message;
-	const engine::PlayerSettings s = app::loadSettings(write(R"({"musicVolume": "loud", "fullscreen": true})"), message);
+	const engine::PlayerSettings s =
+	    app::loadSettings(write(R"({"musicVolume": "loud", "fullscreen": true})"), message);
 	EXPECT_TRUE(s.fullscreen);
 	EXPECT_FLOAT_EQ(app::loadSettings(write(R"({"uiScale": 9})"), message).uiScale, 1.5f);
 }

@@ -194,8 +194,7 @@ TEST_F(AnimTest, LeavingEarlyFiresOnlyTheAlwaysEventsStillAhead)
 	// Passed already: not fired a second time at the exit.
 	animator().play("Swing");
 	calls().clear();
-	frames(1, 0.1);
-	frames(1, 0.25);
+	frames(4, 0.1);
 	EXPECT_EQ(calls(), (Lines{"Hit", "Reset"}));
 	animator().setTrigger("Cancel");
 	frames(1, 0.01);

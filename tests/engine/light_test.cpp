@@ -45,7 +45,8 @@ TEST_F(AmbientLightTest, EasesToTheLevelOfEachLightState)
 		const char *state;   // where the animator goes
 		float level;         // the darkness that state asks for
 	};
-	for(const Change &c : {Change{"Qrob", "Dusk", 0.35f}, {"Shab", "Night", 0.7f}, {"Rooz", "Morning", 0.3f}}) {
+	for(const Change &c :
+	    {Change{"Qrob", "Dusk", 0.35f}, {"Shab", "Night", 0.7f}, {"Rooz", "Morning", 0.3f}}) {
 		const float before = light().darkness;
 		animator().setTrigger(c.trigger);
 		seconds(0.5);

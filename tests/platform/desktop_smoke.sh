@@ -98,7 +98,9 @@ click() {
 	xdotool mousemove --sync "$x" "$y" click 1
 }
 
-SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "$sunfield" --content "$content" --window 1280x720 \
+# X and GL drivers are loaded and unloaded by SDL; LeakSanitizer cannot name their leaks once they are
+# unloaded, so leaks are checked by the headless tests and scenarios, which run the same game code.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "$sunfield" --content "$content" --window 1280x720 \
 	--save "$work/save.db" --settings "$work/settings.json" >"$work/game.log" 2>&1 &
 game=$!
 wait_for_line "sunfield: start menu shown" 60

@@ -183,8 +183,9 @@ TEST_F(ScreenshotTest, ScenarioCommandWritesRelativeFilesAndFailsWithAReason)
 	EXPECT_EQ(rc, 1) << out.str();
 	EXPECT_NE(out.str().find("shot.scn:1: screenshot early.png: no scene is open to draw"), std::string::npos)
 	    << out.str();
-	EXPECT_NE(out.str().find("shot.scn:3: screenshot pics/menu.png: wrote " + (out_ / "pics/menu.png").string()),
-	          std::string::npos)
+	EXPECT_NE(
+	    out.str().find("shot.scn:3: screenshot pics/menu.png: wrote " + (out_ / "pics/menu.png").string()),
+	    std::string::npos)
 	    << out.str();
 	EXPECT_NE(out.str().find("shot.scn:4: screenshot /proc/no/such/place.png: cannot"), std::string::npos)
 	    << out.str();

@@ -58,11 +58,11 @@ protected:
 private:
 	void ensureEngine();
 
-	std::string dir_;                              // scratch content folder
-	engine::ComponentRegistry registry_;           // engine and game types
-	std::unique_ptr<engine::Content> content_;     // scratch content
-	std::unique_ptr<engine::SaveStore> store_;     // in memory
-	std::unique_ptr<engine::Engine> engine_;       // made on first use
+	std::string dir_;                          // scratch content folder
+	engine::ComponentRegistry registry_;       // engine and game types
+	std::unique_ptr<engine::Content> content_; // scratch content
+	std::unique_ptr<engine::SaveStore> store_; // in memory
+	std::unique_ptr<engine::Engine> engine_;   // made on first use
 };
 
 } // namespace test

@@ -81,9 +81,13 @@ TEST_F(SettingsScreenTest, EachButtonStepsItsSettingAndTheHostKeepsIt)
 		int presses;        // how many times
 		const char *shown;  // its label after
 	};
-	for(const Case &c : {Case{"Music", 2, "Music: 0%"}, {"Effects", 1, "Effects: 0%"}, {"UiScale", 3, "UI size: 75%"},
-	                     {"Fullscreen", 1, "Fullscreen: On"}, {"PauseOnFocusLoss", 1, "Pause when away: Off"},
-	                     {"RenderScale", 2, "Picture quality: Medium"}, {"FrameRate", 1, "Frame rate: On"}}) {
+	for(const Case &c : {Case{"Music", 2, "Music: 0%"},
+	                     {"Effects", 1, "Effects: 0%"},
+	                     {"UiScale", 3, "UI size: 75%"},
+	                     {"Fullscreen", 1, "Fullscreen: On"},
+	                     {"PauseOnFocusLoss", 1, "Pause when away: Off"},
+	                     {"RenderScale", 2, "Picture quality: Medium"},
+	                     {"FrameRate", 1, "Frame rate: On"}}) {
 		for(int i = 0; i < c.presses; ++i)
 			tap("Canvas/Settings/Panel/" + std::string(c.button));
 		EXPECT_EQ(row(c.button), c.shown) << c.button;
