@@ -23,7 +23,7 @@ constexpr float kTimeSlack = 1e-5f;
 
 void Animator::describe(Fields<Animator> &fields)
 {
-	fields.add("controller", &Animator::controller).required();
+	fields.add("controller", &Animator::controller).required().check(&Animator::checkSetting);
 	fields.add("speed", &Animator::speed).atLeast(0);
 	fields.state("state", &Animator::state);
 	fields.state("stateTime", &Animator::stateTime);
@@ -65,46 +65,82 @@ void Animator::onBegin()
 	seekEvents();
 }
 
-void Animator::checkObject() const
+namespace {
+
+// Something a controller asks of its object that the object cannot serve, located in the controller.
+struct Problem {
+	std::string pointer; // JSON pointer in the controller's file
+	std::string message; // what is missing
+};
+
+// Event operations no component of the object offers, frames with nothing to show them, track targets
+// that are not there.
+std::vector<Problem> problemsOn(const AnimController &ctrl, const GameObject &object)
 {
-	auto report = [&](const std::string &pointer, const std::string &message) {
-		log::error(LoadError{ctrl_->file, pointer, object().path(), message}.toString());
-	};
+	std::vector<Problem> out;
 	std::vector<std::string> offered;
-	for(const auto &c : object().components())
+	for(const auto &c : object.components())
 		if(!c->destroyed())
 			for(const OperationInfo &op : c->type().operations)
 				offered.push_back(op.name);
 	std::set<int> used;
-	for(const AnimState &s : ctrl_->states)
+	for(const AnimState &s : ctrl.states)
 		if(s.clip >= 0)
 			used.insert(s.clip);
 	for(int index : used) {
-		const AnimClip &clip = ctrl_->clips[index];
+		const AnimClip &clip = ctrl.clips[index];
 		const std::string at = "/clips/" + clip.name;
 		for(const AnimEvent &e : clip.events)
 			if(std::find(offered.begin(), offered.end(), e.call) == offered.end())
-				report(at + "/events/" + std::to_string(e.source) + "/call",
-				       "clip \"" + clip.name + "\" calls \"" + e.call +
-				           "\", which no component of this object has" + didYouMean(e.call, offered));
-		if(!clip.frames.empty() && !object().get<Sprite>() && !object().get<Image>())
-			report(at + "/frames",
-			       "clip \"" + clip.name + "\" has frames but this object has no Sprite or Image");
+				out.push_back({at + "/events/" + std::to_string(e.source) + "/call",
+				               "clip \"" + clip.name + "\" calls \"" + e.call +
+				                   "\", which no component of this object has" +
+				                   didYouMean(e.call, offered)});
+		if(!clip.frames.empty() && !object.get<Sprite>() && !object.get<Image>())
+			out.push_back({at + "/frames",
+			               "clip \"" + clip.name + "\" has frames but this object has no Sprite or Image"});
 		for(std::size_t i = 0; i < clip.tracks.size(); ++i) {
 			const AnimTrack &track = clip.tracks[i];
 			const std::string ta = at + "/tracks/" + std::to_string(i);
-			GameObject *target = track.target.empty() ? &object() : object().findPath(track.target);
+			const GameObject *target = track.target.empty() ? &object : object.findPath(track.target);
 			if(!target) {
-				report(ta + "/target",
-				       "clip \"" + clip.name + "\": no object \"" + track.target + "\" under this object");
+				out.push_back({ta + "/target", "clip \"" + clip.name + "\": no object \"" + track.target +
+				                                   "\" under this object"});
 				continue;
 			}
 			if(track.property == AnimProperty::Alpha && !target->get<Sprite>() && !target->get<Image>() &&
 			   !target->get<Label>())
-				report(ta, "clip \"" + clip.name + "\": an alpha track needs a Sprite, Image or Label on \"" +
-				               target->path() + "\"");
+				out.push_back({ta, "clip \"" + clip.name +
+				                       "\": an alpha track needs a Sprite, Image or Label on \"" +
+				                       target->path() + "\""});
 		}
 	}
+	return out;
+}
+
+} // namespace
+
+std::string Animator::checkSetting(Component &component, SetContext &ctx)
+{
+	if(!ctx.content)
+		return {};
+	const auto &self = static_cast<const Animator &>(component);
+	std::vector<LoadError> errors;
+	auto ctrl = loadAnimController(*ctx.content, self.controller, errors);
+	std::string out;
+	auto add = [&](const std::string &text) { out += (out.empty() ? "" : "; ") + text; };
+	for(const LoadError &e : errors)
+		add(e.toString());
+	if(ctrl && ctx.self)
+		for(const Problem &p : problemsOn(*ctrl, *ctx.self))
+			add(ctrl->file + ":" + p.pointer + ": " + p.message);
+	return out;
+}
+
+void Animator::checkObject() const
+{
+	for(const Problem &p : problemsOn(*ctrl_, object()))
+		log::error(LoadError{ctrl_->file, p.pointer, object().path(), p.message}.toString());
 }
 
 const AnimClip *Animator::clip() const

@@ -2,6 +2,7 @@
 // Small value types shared by the whole engine.
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -47,5 +48,35 @@ struct Rect {
 	bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 	Vec2 center() const { return {x + w / 2, y + h / 2}; }
 };
+
+// Moves `current` towards `target` like a critically damped spring that settles in about `smoothTime`
+// seconds, never overshooting; `velocity` (units per second) is carried from call to call by the caller.
+// `maxSpeed` caps the speed; a step `dt` of 0 or less changes nothing.
+inline float smoothDamp(float current, float target, float &velocity, float smoothTime, float dt,
+                        float maxSpeed = std::numeric_limits<float>::infinity())
+{
+	if(dt <= 0)
+		return current;
+	smoothTime = smoothTime < 0.0001f ? 0.0001f : smoothTime;
+	const float omega = 2 / smoothTime;
+	const float x = omega * dt;
+	const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+	const float maxChange = maxSpeed * smoothTime;
+	float change = current - target;
+	if(change > maxChange)
+		change = maxChange;
+	else if(change < -maxChange)
+		change = -maxChange;
+	const float goal = current - change; // the target as far as the speed cap allows
+	const float temp = (velocity + omega * change) * dt;
+	velocity = (velocity - omega * temp) * decay;
+	float output = goal + (change + temp) * decay;
+	// Arriving past the real target means the spring would overshoot: stop there instead.
+	if((target - current > 0) == (output > target)) {
+		output = target;
+		velocity = 0;
+	}
+	return output;
+}
 
 } // namespace engine

@@ -4,14 +4,30 @@
 
 namespace engine {
 
+namespace {
+
+bool contains(const std::vector<std::string> &list, std::string_view name)
+{
+	return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+} // namespace
+
+std::vector<ActionBinding> defaultBindings()
+{
+	return {{"attack", {"space", "j"}, {"x", "rb"}},
+	        {"use", {"e", "return", "k"}, {"a"}},
+	        {"inventory", {"i", "tab"}, {"y"}}};
+}
+
 bool Input::keyHeld(std::string_view key) const
 {
-	return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
+	return contains(keysHeld_, key);
 }
 
 bool Input::keyPressed(std::string_view key) const
 {
-	return std::find(keysPressed_.begin(), keysPressed_.end(), key) != keysPressed_.end();
+	return contains(keysPressed_, key);
 }
 
 void Input::keyDown(const std::string &key)
@@ -25,6 +41,74 @@ void Input::keyDown(const std::string &key)
 void Input::keyUp(const std::string &key)
 {
 	std::erase(keysHeld_, key);
+}
+
+bool Input::buttonHeld(std::string_view button) const
+{
+	return contains(buttonsHeld_, button);
+}
+
+bool Input::buttonPressed(std::string_view button) const
+{
+	return contains(buttonsPressed_, button);
+}
+
+void Input::buttonDown(const std::string &button)
+{
+	if(buttonHeld(button))
+		return;
+	buttonsHeld_.push_back(button);
+	buttonsPressed_.push_back(button);
+}
+
+void Input::buttonUp(const std::string &button)
+{
+	std::erase(buttonsHeld_, button);
+}
+
+Vec2 Input::move() const
+{
+	auto held = [&](std::string_view a, std::string_view b) { return keyHeld(a) || keyHeld(b); };
+	Vec2 v{static_cast<float>(held("d", "right")) - static_cast<float>(held("a", "left")),
+	       static_cast<float>(held("w", "up")) - static_cast<float>(held("s", "down"))};
+	v = v + gamepadStick;
+	const float length = v.length();
+	return length > 1 ? Vec2{v.x / length, v.y / length} : v;
+}
+
+bool Input::actionHeld(std::string_view action) const
+{
+	for(const ActionBinding &b : bindings)
+		if(b.action == action) {
+			for(const std::string &k : b.keys)
+				if(keyHeld(k))
+					return true;
+			for(const std::string &p : b.buttons)
+				if(buttonHeld(p))
+					return true;
+		}
+	return false;
+}
+
+bool Input::actionPressed(std::string_view action) const
+{
+	for(const ActionBinding &b : bindings)
+		if(b.action == action) {
+			for(const std::string &k : b.keys)
+				if(keyPressed(k))
+					return true;
+			for(const std::string &p : b.buttons)
+				if(buttonPressed(p))
+					return true;
+		}
+	return false;
+}
+
+void Input::releaseAll()
+{
+	keysHeld_.clear();
+	buttonsHeld_.clear();
+	gamepadStick = {};
 }
 
 void Input::fingerDown(int finger, Vec2 screen, bool onUi)
@@ -72,6 +156,7 @@ void Input::endPointerEvents()
 void Input::endFrame()
 {
 	keysPressed_.clear();
+	buttonsPressed_.clear();
 	wheel = 0;
 	for(Touch &t : touches_) {
 		t.delta = {};

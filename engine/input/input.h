@@ -18,6 +18,17 @@ struct Touch {
 	bool began = false; // it went down this frame
 };
 
+// A named action (what an on-screen button does) and the desktop keys and gamepad buttons that do it too.
+struct ActionBinding {
+	std::string action;               // "attack", "use", "inventory", ...
+	std::vector<std::string> keys;    // key names ("space", "e")
+	std::vector<std::string> buttons; // gamepad button names ("x", "a")
+};
+
+// The desktop's usual map: attack = space, j or pad X / right shoulder; use = e, enter, k or pad A;
+// inventory = i, tab or pad Y.
+std::vector<ActionBinding> defaultBindings();
+
 class Input {
 public:
 	// Fingers down now, in the order they went down.
@@ -32,9 +43,24 @@ public:
 	void keyDown(const std::string &key);
 	void keyUp(const std::string &key);
 
-	Vec2 gamepadStick;                       // left stick, each axis -1..1 (up is +y)
-	std::vector<std::string> gamepadButtons; // face and shoulder buttons held ("a", "b", "x", "y", ...)
-	float wheel = 0;                         // mouse wheel steps this frame, as pinch pixels
+	// Gamepad buttons by name ("a", "b", "x", "y", "lb", "rb", "start", "back"), like keys.
+	bool buttonHeld(std::string_view button) const;
+	bool buttonPressed(std::string_view button) const;
+	void buttonDown(const std::string &button);
+	void buttonUp(const std::string &button);
+
+	// The walking direction from WASD, the arrows and the gamepad's left stick together: each axis -1..1,
+	// up is +y, length at most 1; zero when none is used. The on-screen joystick adds it to its own.
+	Vec2 move() const;
+	// An action is held (or went down this frame) when any of its keys or gamepad buttons is.
+	bool actionHeld(std::string_view action) const;
+	bool actionPressed(std::string_view action) const;
+	// Lets go of every key, button and the stick (the window lost focus, the gamepad was unplugged).
+	void releaseAll();
+
+	Vec2 gamepadStick; // left stick, each axis -1..1 (up is +y), dead zone applied
+	float wheel = 0;   // mouse wheel steps this frame, as pinch pixels
+	std::vector<ActionBinding> bindings = defaultBindings(); // what each named action listens to
 
 	// Called by the engine's pointer routing.
 	void fingerDown(int finger, Vec2 screen, bool onUi);
@@ -46,11 +72,13 @@ public:
 	void endFrame();
 
 private:
-	std::vector<Touch> touches_;           // fingers down
-	std::vector<std::string> keysHeld_;    // keys down
-	std::vector<std::string> keysPressed_; // keys that went down this frame
-	float pinchDelta_ = 0;                 // this frame's pinch
-	float lastPinchDistance_ = -1;         // distance of the two pinch fingers last frame, or -1
+	std::vector<Touch> touches_;              // fingers down
+	std::vector<std::string> keysHeld_;       // keys down
+	std::vector<std::string> keysPressed_;    // keys that went down this frame
+	std::vector<std::string> buttonsHeld_;    // gamepad buttons down
+	std::vector<std::string> buttonsPressed_; // gamepad buttons that went down this frame
+	float pinchDelta_ = 0;                    // this frame's pinch
+	float lastPinchDistance_ = -1;            // distance of the two pinch fingers last frame, or -1
 };
 
 } // namespace engine

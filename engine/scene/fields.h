@@ -221,6 +221,17 @@ public:
 		info_->max = v;
 		return *this;
 	}
+	// A further check once the value is in place (every object of the load is built by then);
+	// a returned text refuses the value, as a load error where scene data gave it.
+	FieldSpec &check(std::function<std::string(Component &, SetContext &)> fn)
+	{
+		info_->set = [set = std::move(info_->set), fn = std::move(fn)](Component &c, const Value &v,
+		                                                               SetContext &ctx) {
+			std::string err = set(c, v, ctx);
+			return err.empty() ? fn(c, ctx) : err;
+		};
+		return *this;
+	}
 
 private:
 	FieldInfo *info_; // the field being described

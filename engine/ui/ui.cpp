@@ -42,6 +42,7 @@ void Button::describe(Fields<Button> &fields)
 	fields.add("onClick", &Button::onClick);
 	fields.add("onDown", &Button::onDown);
 	fields.add("onUp", &Button::onUp);
+	fields.add("action", &Button::action);
 	fields.state("pressed", &Button::pressed);
 }
 
@@ -63,18 +64,35 @@ void Button::pointerUp(const PointerEvent &, bool inside)
 			c.invoke();
 }
 
+void Button::onTick()
+{
+	if(action.empty())
+		return;
+	const Input &input = engine().input;
+	if(!byAction_ && !pressed && interactable && input.actionPressed(action)) {
+		pointerDown({});
+		byAction_ = pressed;
+	} else if(byAction_ && !input.actionHeld(action)) {
+		byAction_ = false;
+		pointerUp({}, true);
+	}
+}
+
 void Sprite::describe(Fields<Sprite> &fields)
 {
 	fields.add("sprite", &Sprite::sprite);
 	fields.add("color", &Sprite::color);
 	fields.add("sortingLayer", &Sprite::sortingLayer);
 	fields.add("order", &Sprite::order);
+	fields.add("tiled", &Sprite::tiled);
+	fields.add("size", &Sprite::size);
 }
 
 void Camera::describe(Fields<Camera> &fields)
 {
 	fields.add("orthoSize", &Camera::orthoSize).atLeast(0.01);
 	fields.add("clearColor", &Camera::clearColor);
+	fields.add("sortByY", &Camera::sortByY);
 }
 
 Vec2 Camera::screenToWorld(Vec2 screen, Vec2 screenSize) const

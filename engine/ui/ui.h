@@ -75,14 +75,24 @@ public:
 	std::vector<Call> onClick; // called when a press is released over the button
 	std::vector<Call> onDown;  // called when a press begins on it
 	std::vector<Call> onUp;    // called when that press ends, wherever
-	bool pressed = false;      // state: a finger is down on it
+	std::string action;        // a named input action ("attack", "use", "inventory") whose keys press it too
+	bool pressed = false;      // state: a finger (or the action's key) is down on it
 
 	bool takesPresses() const override { return interactable; }
 	void pointerDown(const PointerEvent &event) override;
 	void pointerUp(const PointerEvent &event, bool inside) override;
-	void onHidden() override { pressed = false; }
+	// Presses and releases it as its action's keys and gamepad buttons go down and up.
+	void onTick() override;
+	void onHidden() override
+	{
+		pressed = false;
+		byAction_ = false;
+	}
 
 	static void describe(Fields<Button> &fields);
+
+private:
+	bool byAction_ = false; // the current press came from the action's key, not a finger
 };
 
 // A picture in the world; a negative x scale on the object flips it.
@@ -92,6 +102,8 @@ public:
 	Color color;                          // tint and opacity
 	std::string sortingLayer = "Default"; // drawing layer by name
 	int order = 0;                        // order within the layer; higher draws in front
+	bool tiled = false; // repeat the picture at its own size over `size` instead of stretching it
+	Vec2 size;          // with `tiled`: the area covered, world units (times the object's scale)
 
 	static void describe(Fields<Sprite> &fields);
 };
@@ -101,6 +113,7 @@ class Camera final : public Component {
 public:
 	float orthoSize = 5;                    // half the view height, world units
 	Color clearColor{0.35f, 0.6f, 0.3f, 1}; // background colour of the scene
+	bool sortByY = false; // a top-down scene: of two sprites of one layer and order, the lower is in front
 
 	// World point under a screen pixel, and the reverse.
 	Vec2 screenToWorld(Vec2 screen, Vec2 screenSize) const;

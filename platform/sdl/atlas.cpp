@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -14,6 +15,7 @@ namespace platform {
 namespace fs = std::filesystem;
 
 Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
+    : renderer_(renderer), folder_(content / "atlas")
 {
 	const fs::path index = content / "atlas" / "atlas.json";
 	std::ifstream in(index);
@@ -85,6 +87,7 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 			a.pivotY = s["pivot"][1].get<float>();
 		}
 		sprites_[it.key()] = a;
+		imageOf_[it.key()] = image;
 	}
 	engine::log::info("atlas: " + std::to_string(sprites_.size()) + " sprites from " + index.string());
 }
@@ -93,6 +96,55 @@ Atlas::~Atlas()
 {
 	for(SDL_Texture *t : sheets_)
 		SDL_DestroyTexture(t);
+	for(auto &[name, t] : tiles_)
+		if(t.sprite.texture)
+			SDL_DestroyTexture(t.sprite.texture);
+}
+
+const AtlasSprite *Atlas::tile(std::string_view name, int &repeatX, int &repeatY)
+{
+	const AtlasSprite *a = find(name);
+	if(!a)
+		return nullptr;
+	const std::string key(name);
+	auto it = tiles_.find(key);
+	if(it == tiles_.end()) {
+		Tile t;
+		constexpr int kSide = 512; // pixels a tile texture aims for: few copies, modest memory
+		t.repeatX = std::max(1, kSide / a->w);
+		t.repeatY = std::max(1, kSide / a->h);
+		const fs::path page = folder_ / imageOf_[key];
+		if(SDL_Surface *sheet = IMG_Load(page.string().c_str())) {
+			SDL_Surface *out = SDL_CreateRGBSurfaceWithFormat(0, a->w * t.repeatX, a->h * t.repeatY, 32,
+			                                                  SDL_PIXELFORMAT_RGBA32);
+			if(out) {
+				SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
+				const SDL_Rect src{a->x, a->y, a->w, a->h};
+				for(int y = 0; y < t.repeatY; ++y)
+					for(int x = 0; x < t.repeatX; ++x) {
+						SDL_Rect dst{x * a->w, y * a->h, a->w, a->h};
+						SDL_BlitSurface(sheet, &src, out, &dst);
+					}
+				t.sprite = *a;
+				t.sprite.texture = SDL_CreateTextureFromSurface(renderer_, out);
+				t.sprite.x = t.sprite.y = 0;
+				t.sprite.w = t.sprite.sheetW = out->w;
+				t.sprite.h = t.sprite.sheetH = out->h;
+				SDL_FreeSurface(out);
+				if(t.sprite.texture)
+					SDL_SetTextureBlendMode(t.sprite.texture, SDL_BLENDMODE_BLEND);
+			}
+			SDL_FreeSurface(sheet);
+		}
+		if(!t.sprite.texture)
+			engine::log::error("sprite \"" + key + "\" cannot be made into a tile: " + SDL_GetError());
+		it = tiles_.emplace(key, t).first;
+	}
+	if(!it->second.sprite.texture)
+		return nullptr;
+	repeatX = it->second.repeatX;
+	repeatY = it->second.repeatY;
+	return &it->second.sprite;
 }
 
 const AtlasSprite *Atlas::find(std::string_view name)

@@ -34,6 +34,10 @@ public:
 
 	// The sprite by name, or nullptr (a missing name is logged once).
 	const AtlasSprite *find(std::string_view name);
+	// The sprite repeated side by side in a texture of its own (about 512 pixels a side), for tiled ground:
+	// smooth scaling then never picks up the sheet's transparent padding at the seams. `repeatX`/`repeatY`
+	// say how many copies it holds; nullptr when the sprite is missing or the texture cannot be made.
+	const AtlasSprite *tile(std::string_view name, int &repeatX, int &repeatY);
 	// Sheet pixels per world unit.
 	float pixelsPerUnit() const { return pixelsPerUnit_; }
 	std::size_t size() const { return sprites_.size(); }
@@ -43,6 +47,16 @@ public:
 	const std::string &error() const { return error_; }
 
 private:
+	struct Tile {
+		AtlasSprite sprite; // the repeated picture, its own texture
+		int repeatX = 1;    // copies across
+		int repeatY = 1;    // copies down
+	};
+
+	SDL_Renderer *renderer_;                               // where textures are made
+	std::filesystem::path folder_;                         // the atlas folder, for tiles' pixels
+	std::unordered_map<std::string, std::string> imageOf_; // page file of each sprite
+	std::unordered_map<std::string, Tile> tiles_;          // tiles made so far (a failed one has no texture)
 	float pixelsPerUnit_ = 100;                            // sheet pixels per world unit
 	std::vector<SDL_Texture *> sheets_;                    // owned sheet textures
 	std::unordered_map<std::string, AtlasSprite> sprites_; // by sprite name

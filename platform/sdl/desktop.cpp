@@ -107,6 +107,13 @@ const char *keyName(SDL_Scancode code)
 		return "e";
 	case SDL_SCANCODE_I:
 		return "i";
+	case SDL_SCANCODE_J:
+		return "j";
+	case SDL_SCANCODE_K:
+		return "k";
+	case SDL_SCANCODE_RETURN:
+	case SDL_SCANCODE_KP_ENTER:
+		return "return";
 	case SDL_SCANCODE_TAB:
 		return "tab";
 	case SDL_SCANCODE_ESCAPE:
@@ -292,8 +299,7 @@ void Desktop::pointer(engine::PointerEvent::Kind kind, int finger, float x, floa
 void Desktop::releaseAll()
 {
 	// Nothing stays held while the window is away: the player cannot lift what they cannot see.
-	for(const std::string &k : keys_)
-		engine_.input.keyUp(k);
+	engine_.input.releaseAll();
 	keys_.clear();
 	if(mouseDown_)
 		pointer(engine::PointerEvent::Kind::Up, 0, -1, -1);
@@ -301,8 +307,6 @@ void Desktop::releaseAll()
 	for(const auto &[id, finger] : fingers_)
 		pointer(engine::PointerEvent::Kind::Up, finger, -1, -1);
 	fingers_.clear();
-	engine_.input.gamepadButtons.clear();
-	engine_.input.gamepadStick = {};
 }
 
 void Desktop::handle(const SDL_Event &e)
@@ -390,7 +394,8 @@ void Desktop::handle(const SDL_Event &e)
 			SDL_GameControllerClose(it->second);
 			pads_.erase(it);
 			engine_.input.gamepadStick = {};
-			engine_.input.gamepadButtons.clear();
+			for(const char *b : {"a", "b", "x", "y", "lb", "rb", "start", "back"})
+				engine_.input.buttonUp(b);
 		}
 		break;
 	case SDL_CONTROLLERAXISMOTION:
@@ -400,15 +405,12 @@ void Desktop::handle(const SDL_Event &e)
 			engine_.input.gamepadStick.y = -stickAxis(e.caxis.value); // SDL's y points down
 		break;
 	case SDL_CONTROLLERBUTTONDOWN:
-		if(const char *name = buttonName(e.cbutton.button)) {
-			auto &held = engine_.input.gamepadButtons;
-			if(std::find(held.begin(), held.end(), name) == held.end())
-				held.push_back(name);
-		}
+		if(const char *name = buttonName(e.cbutton.button))
+			engine_.input.buttonDown(name);
 		break;
 	case SDL_CONTROLLERBUTTONUP:
 		if(const char *name = buttonName(e.cbutton.button))
-			std::erase(engine_.input.gamepadButtons, std::string(name));
+			engine_.input.buttonUp(name);
 		break;
 	default:
 		break;

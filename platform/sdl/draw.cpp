@@ -54,6 +54,7 @@ struct WorldItem {
 	int layer = 0;                              // sorting layer index, back to front
 	int order = 0;                              // order within the layer
 	float z = 0;                                // depth: larger is farther, drawn first
+	float y = 0;                                // height on the screen: with sortByY, higher is drawn first
 };
 
 } // namespace
@@ -195,17 +196,22 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 			if(!c->live())
 				continue;
 			if(const auto *s = dynamic_cast<const engine::Sprite *>(c.get()))
-				items.push_back({s, &o, layerIndex(s->sortingLayer), s->order, o.worldPosition().z});
+				items.push_back(
+				    {s, &o, layerIndex(s->sortingLayer), s->order, o.worldPosition().z, o.worldPosition().y});
 			else if(const auto *e = dynamic_cast<const engine::ParticleEmitter *>(c.get()))
 				emitters.push_back(e);
 		}
 		return true;
 	});
-	std::stable_sort(items.begin(), items.end(), [](const WorldItem &a, const WorldItem &b) {
+	const engine::Camera *camera = engine::ui::mainCamera(scene);
+	const bool byY = camera && camera->sortByY;
+	std::stable_sort(items.begin(), items.end(), [byY](const WorldItem &a, const WorldItem &b) {
 		if(a.layer != b.layer)
 			return a.layer < b.layer;
 		if(a.order != b.order)
 			return a.order < b.order;
+		if(byY && a.y != b.y)
+			return a.y > b.y;
 		return a.z > b.z;
 	});
 
@@ -256,7 +262,100 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 		}
 	};
 
+	// A tiled sprite: copies of its picture at their own size laid side by side over its `size`, from the
+	// area's lower-left corner; the copies at the far edges are cut, never squeezed.
+	auto tiled = [&](const WorldItem &item) {
+		const AtlasSprite *one = atlas_->find(item.sprite->sprite);
+		const Vec2 at = item.object->worldPosition().xy();
+		const Vec2 scale = item.object->worldScale();
+		const float degrees = item.object->worldRotation();
+		const float tw = one ? one->w / ppu : 1, th = one ? one->h / ppu : 1;
+		const Vec2 area{item.sprite->size.x > 0 ? item.sprite->size.x : tw,
+		                item.sprite->size.y > 0 ? item.sprite->size.y : th};
+		const float px = one ? one->pivotX : 0.5f, py = one ? one->pivotY : 0.5f;
+		SDL_FPoint whole[4];
+		corners(at, area.x, area.y, px, py, scale, degrees, whole);
+		if(offScreen(whole))
+			return;
+		++stats_.sprites;
+		const SDL_Color c = toSdl(item.sprite->color);
+		int rx = 1, ry = 1;
+		const AtlasSprite *t = one ? atlas_->tile(item.sprite->sprite, rx, ry) : nullptr;
+		if(!t) {
+			box(whole, c);
+			return;
+		}
+		batch_->flush();
+		SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+		SDL_SetTextureAlphaMod(t->texture, c.a);
+		const float cosA = std::cos(degrees * kDegrees), sinA = std::sin(degrees * kDegrees);
+		const bool upright = std::fabs(degrees) < 0.01f;
+		// A point of the area in the object's own units (origin at the pivot) on the screen.
+		auto place = [&](float lx, float ly) {
+			const float x = lx * scale.x, y = ly * scale.y;
+			return toScreen({at.x + x * cosA - y * sinA, at.y + x * sinA + y * cosA});
+		};
+		const float bw = tw * rx, bh = th * ry; // one block of the tile texture, world units
+		const float x0 = -px * area.x, y0 = -py * area.y;
+		const int nx = static_cast<int>(std::ceil(area.x / bw - 1e-4f));
+		const int ny = static_cast<int>(std::ceil(area.y / bh - 1e-4f));
+		int i0 = 0, i1 = nx, j0 = 0, j1 = ny;
+		if(upright && scale.x != 0 && scale.y != 0) {
+			// Only the blocks on screen: the screen's edges in the area's own units.
+			const float hx = out.x / 2 / pixelsPerUnit_, hy = out.y / 2 / pixelsPerUnit_;
+			const float ax = (camCentre_.x - hx - at.x) / scale.x, bx = (camCentre_.x + hx - at.x) / scale.x;
+			const float ay = (camCentre_.y - hy - at.y) / scale.y, by = (camCentre_.y + hy - at.y) / scale.y;
+			i0 = std::max(0, static_cast<int>(std::floor((std::min(ax, bx) - x0) / bw)));
+			i1 = std::min(nx, static_cast<int>(std::floor((std::max(ax, bx) - x0) / bw)) + 1);
+			j0 = std::max(0, static_cast<int>(std::floor((std::min(ay, by) - y0) / bh)));
+			j1 = std::min(ny, static_cast<int>(std::floor((std::max(ay, by) - y0) / bh)) + 1);
+		}
+		const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+		for(int j = j0; j < j1; ++j)
+			for(int i = i0; i < i1; ++i) {
+				const float ax = x0 + i * bw, bx = std::min(x0 + (i + 1) * bw, x0 + area.x);
+				const float ay = y0 + j * bh, by = std::min(y0 + (j + 1) * bh, y0 + area.y);
+				const float fx = (bx - ax) / bw, fy = (by - ay) / bh; // the part of the block shown
+				const int sw = std::max(1, static_cast<int>(std::lround(t->w * fx)));
+				const int sh = std::max(1, static_cast<int>(std::lround(t->h * fy)));
+				// The cut-off part of a block is its right and top: the texture's right and top rows.
+				const SDL_Rect src{0, t->h - sh, sw, sh};
+				if(upright) {
+					// Whole-pixel edges shared by neighbours, so no seam and no overlap shows.
+					const SDL_FPoint p0 = place(ax, ay), p1 = place(bx, by);
+					const int l = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
+					const int r = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+					const int top = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
+					const int bottom = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
+					if(r <= 0 || bottom <= 0 || l >= out.x || top >= out.y || r <= l || bottom <= top)
+						continue;
+					const SDL_Rect dst{l, top, r - l, bottom - top};
+					SDL_RenderCopyEx(renderer_, t->texture, &src, &dst, 0, nullptr,
+					                 static_cast<SDL_RendererFlip>(flip));
+					++stats_.batches;
+					continue;
+				}
+				const SDL_FPoint p[4] = {place(ax, ay), place(bx, ay), place(bx, by), place(ax, by)};
+				if(offScreen(p))
+					continue;
+				const float u0 = 0, u1 = static_cast<float>(sw) / t->w, v0 = 1,
+				            v1 = 1 - static_cast<float>(sh) / t->h;
+				const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+				SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+				SDL_SetTextureAlphaMod(t->texture, 255);
+				batch_->use(t->texture);
+				batch_->quad(p, uv, c);
+			}
+		batch_->flush();
+		SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+		SDL_SetTextureAlphaMod(t->texture, 255);
+	};
+
 	for(const WorldItem &item : items) {
+		if(item.sprite->tiled) {
+			tiled(item);
+			continue;
+		}
 		const AtlasSprite *a = atlas_->find(item.sprite->sprite);
 		const Vec2 at = item.object->worldPosition().xy();
 		const Vec2 scale = item.object->worldScale();
@@ -288,10 +387,6 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 			SDL_SetTextureAlphaMod(a->texture, c.a);
 			SDL_RenderCopyExF(renderer_, a->texture, &src, &dst, 0, nullptr,
 			                  static_cast<SDL_RendererFlip>(flip));
-			if(std::getenv("DRAWDBG"))
-				std::fprintf(stderr, "copy %s src %d,%d %dx%d dst %.1f,%.1f %.1fx%.1f\n",
-				             item.sprite->sprite.c_str(), src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w,
-				             dst.h);
 			++stats_.batches;
 			continue;
 		}

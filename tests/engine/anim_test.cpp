@@ -371,21 +371,51 @@ TEST_F(AnimTest, TracksDriveAlphaOffsetScaleAndActive)
 	EXPECT_NEAR(body.localPosition.y, 6.0f, 1e-3f) << "the clip's offset is taken back, the other move stays";
 }
 
-TEST_F(AnimTest, AnEventNoComponentOfTheObjectHasIsReported)
+TEST_F(AnimTest, WhatTheObjectCannotServeIsALoadError)
 {
-	ErrorCatcher errors;
-	hero(R"({"clips": {"Swing": {"length": 1, "events": [{"time": 0.1, "call": "Hit"},
+	addAnim("c", R"({"clips": {"Swing": {"length": 1, "events": [{"time": 0.1, "call": "Hit"},
 			{"time": 0.2, "call": "Explode"}],
 		"tracks": [{"property": "alpha", "target": "Shadow", "keys": [[0, 1]]}]}},
 		"states": [{"name": "Swing", "clip": "Swing"}]})");
-	step(1);
-	ASSERT_EQ(errors.lines.size(), 2u) << ::testing::PrintToString(errors.lines);
-	for(const char *part : {"anims/c.json", "/clips/Swing/events/1/call", "\"Hero\"", "Swing", "Explode"})
-		EXPECT_NE(errors.lines[0].find(part), std::string::npos)
-		    << part << " missing from: " << errors.lines[0];
-	EXPECT_NE(errors.lines[1].find("Shadow"), std::string::npos) << errors.lines[1];
-	step(60);
-	EXPECT_EQ(calls(), (Lines{"Hit"})) << "the known event still runs";
+	addAnim("broken", R"({"states": [{"name": "A", "clip": "Swnig"}], "clips": {"Swing": {"length": 1}}})");
+	auto scene = [](const std::string &controller) {
+		return R"({"name": "Anim", "objects": [{"name": "Hero", "components": [
+			{"Swordsman": {}}, {"Sprite": {}}, {"Animator": {"controller": ")" +
+		       controller + R"("}}]}]})";
+	};
+	struct Case {
+		std::string controller; // what the hero's Animator names
+		Lines parts;            // what its load error says
+	};
+	const std::vector<Case> cases = {
+	    {"c",
+	     {"/objects/0/components/2/Animator/controller", "object \"Hero\"",
+	      "anims/c.json:/clips/Swing/events/1/call: clip \"Swing\" calls \"Explode\", which no component",
+	      "anims/c.json:/clips/Swing/tracks/0/target: clip \"Swing\": no object \"Shadow\""}},
+	    {"brokn", {"no animation controller \"brokn\" (did you mean \"broken\"?)"}},
+	    {"broken", {"anims/broken.json:/states/0/clip: no clip \"Swnig\""}},
+	};
+	for(const Case &c : cases) {
+		// The refused setting also counts as not given, which the loader reports after it.
+		const Lines errors = loadErrors(scene(c.controller));
+		ASSERT_FALSE(errors.empty()) << c.controller;
+		for(const std::string &part : c.parts)
+			EXPECT_NE(errors[0].find(part), std::string::npos) << part << " missing from: " << errors[0];
+		EXPECT_EQ(errors[0].find("Hit"), std::string::npos) << "an event the object serves is fine";
+	}
+
+	// An animator added by code has its object checked when it begins, and its known events still run.
+	load(R"({"name": "Code", "objects": [{"name": "Hero", "components": [{"Swordsman": {}}]}]})");
+	auto *added = object("Hero")->add<engine::Animator>();
+	ASSERT_TRUE(added);
+	ErrorCatcher logged;
+	added->controller = "c"; // made before its controller was named: it loads it again
+	added->onCreate();
+	step(61);
+	ASSERT_EQ(logged.lines.size(), 2u) << ::testing::PrintToString(logged.lines);
+	EXPECT_NE(logged.lines[0].find("Explode"), std::string::npos) << logged.lines[0];
+	EXPECT_NE(logged.lines[1].find("Shadow"), std::string::npos) << logged.lines[1];
+	EXPECT_EQ(calls(), (Lines{"Hit"}));
 
 	// The content check knows no object: it only asks whether any component type has the operation.
 	std::vector<engine::LoadError> loadErrors;

@@ -3,6 +3,10 @@
 #include "engine/ui/drag_area.h"
 #include "support/scene_fixture.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 using engine::PointerEvent;
@@ -89,6 +93,74 @@ TEST_F(InputTest, KeysArePressedForOneFrameAndHeldUntilReleased)
 	EXPECT_FALSE(engine().input.keyPressed("space"));
 	engine().input.keyUp("space");
 	EXPECT_FALSE(engine().input.keyHeld("space"));
+}
+
+TEST(InputMove, KeysAndTheStickMakeOneDirectionOfLengthAtMostOne)
+{
+	struct Case {
+		std::vector<std::string> keys; // held
+		Vec2 stick;                    // the gamepad's left stick
+		Vec2 want;                     // move()
+	};
+	const float d = 1 / std::sqrt(2.0f);
+	const Case cases[] = {
+	    {{}, {}, {0, 0}},
+	    {{"w"}, {}, {0, 1}},
+	    {{"down"}, {}, {0, -1}},
+	    {{"a", "left"}, {}, {-1, 0}},       // two keys of one side are one push
+	    {{"d", "w"}, {}, {d, d}},           // a diagonal is not faster
+	    {{"a", "d"}, {}, {0, 0}},           // opposite keys cancel
+	    {{}, {0.3f, -0.4f}, {0.3f, -0.4f}}, // a half-pushed stick walks slowly
+	    {{"right"}, {0.6f, 0.8f}, {2 / std::sqrt(5.0f), 1 / std::sqrt(5.0f)}} // added, then cut to length 1
+	};
+	for(const Case &c : cases) {
+		engine::Input input;
+		for(const std::string &k : c.keys)
+			input.keyDown(k);
+		input.gamepadStick = c.stick;
+		const Vec2 got = input.move();
+		EXPECT_NEAR(got.x, c.want.x, 1e-4f) << ::testing::PrintToString(c.keys);
+		EXPECT_NEAR(got.y, c.want.y, 1e-4f) << ::testing::PrintToString(c.keys);
+	}
+}
+
+TEST(InputActions, KeysAndGamepadButtonsDoTheNamedActions)
+{
+	engine::Input input;
+	input.keyDown("space");
+	EXPECT_TRUE(input.actionHeld("attack"));
+	EXPECT_TRUE(input.actionPressed("attack"));
+	EXPECT_FALSE(input.actionHeld("use"));
+	input.endFrame();
+	EXPECT_TRUE(input.actionHeld("attack"));
+	EXPECT_FALSE(input.actionPressed("attack")); // pressed lasts one frame
+	input.keyUp("space");
+	EXPECT_FALSE(input.actionHeld("attack"));
+
+	input.buttonDown("a");
+	input.buttonDown("a"); // still held: not a new press
+	EXPECT_TRUE(input.actionPressed("use"));
+	EXPECT_TRUE(input.buttonHeld("a"));
+	input.endFrame();
+	input.buttonDown("a");
+	EXPECT_FALSE(input.actionPressed("use"));
+	input.keyDown("i");
+	input.buttonDown("y");
+	EXPECT_TRUE(input.actionHeld("inventory"));
+	EXPECT_FALSE(input.actionHeld("nothing")); // an unbound action is never held
+
+	// A rebound action listens to its new keys only.
+	input.bindings = {{"attack", {"f"}, {}}};
+	EXPECT_FALSE(input.actionHeld("inventory"));
+	input.keyDown("f");
+	EXPECT_TRUE(input.actionPressed("attack"));
+
+	// Losing the window lets go of everything, the stick too.
+	input.gamepadStick = {1, 0};
+	input.releaseAll();
+	EXPECT_FALSE(input.actionHeld("attack"));
+	EXPECT_FALSE(input.buttonHeld("a"));
+	EXPECT_EQ(input.move(), (Vec2{0, 0}));
 }
 
 } // namespace

@@ -188,6 +188,42 @@ TEST_F(Pointers, AButtonClicksOnlyWhenReleasedOverIt)
 	}
 }
 
+TEST_F(Pointers, AButtonsActionKeyPressesItLikeAFinger)
+{
+	const std::string a = widget(
+	    "A",
+	    button("A",
+	           R"(, "action": "use", "onDown": [{"target": "Log", "call": "Clicks.hit", "args": ["A down"]}],
+			"onUp": [{"target": "Log", "call": "Clicks.hit", "args": ["A up"]}])"));
+	loadUi(canvas("C", 0, a));
+	auto *buttonA = component<engine::Button>("C/A");
+	engine().input.keyDown("e");
+	step(1);
+	EXPECT_TRUE(buttonA->pressed);
+	EXPECT_EQ(clicks(), (Lines{"A down"}));
+	step(3); // held: one press, no repeats
+	EXPECT_EQ(clicks(), (Lines{"A down"}));
+	engine().input.keyUp("e");
+	step(1);
+	EXPECT_FALSE(buttonA->pressed);
+	EXPECT_EQ(clicks(), (Lines{"A down", "A up", "A"}));
+
+	// The gamepad's button does the same; a greyed button ignores both.
+	clicks().clear();
+	engine().input.buttonDown("a");
+	step(1);
+	engine().input.buttonUp("a");
+	step(1);
+	EXPECT_EQ(clicks(), (Lines{"A down", "A up", "A"}));
+	clicks().clear();
+	buttonA->interactable = false;
+	engine().input.keyDown("e");
+	step(1);
+	engine().input.keyUp("e");
+	step(1);
+	EXPECT_TRUE(clicks().empty());
+}
+
 TEST_F(Pointers, PressesOnNoWidgetGoToTheWorldTapHandlers)
 {
 	loadUi(canvas("C", 0,

@@ -3,6 +3,7 @@
 
 #include "app/lib/scenario.h"
 #include "engine/ui/light.h"
+#include "engine/ui/ui.h"
 #include "support/scene_fixture.h"
 
 #include <SDL.h>
@@ -50,6 +51,12 @@ private:
 	SDL_Surface *surface_ = nullptr; // RGBA, or nullptr when the file did not load
 };
 
+// Whether a pixel is the black background.
+bool black(Rgb c)
+{
+	return c.r < 8 && c.g < 8 && c.b < 8;
+}
+
 ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 3)
 {
 	if(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
@@ -81,17 +88,22 @@ protected:
 	{
 		char pattern[] = "/tmp/sunfield-shot-XXXXXX";
 		out_ = ::mkdtemp(pattern);
-		// A one-sprite atlas: a 100x50 blue rectangle in a 128x64 sheet.
+		// A small atlas: a 100x50 blue rectangle in a 192x64 sheet.
 		const fs::path atlas = content().root() / "atlas";
 		fs::create_directories(atlas);
-		SDL_Surface *sheet = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_RGBA32);
+		SDL_Surface *sheet = SDL_CreateRGBSurfaceWithFormat(0, 192, 64, 32, SDL_PIXELFORMAT_RGBA32);
 		SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0, 0, 0, 0));
 		const SDL_Rect blue{4, 6, 100, 50};
 		SDL_FillRect(sheet, &blue, SDL_MapRGBA(sheet->format, 0, 0, 255, 255));
+		// A 50x50 stripe beside it: its left half white, its right half green.
+		const SDL_Rect white{108, 6, 25, 50}, green{133, 6, 25, 50};
+		SDL_FillRect(sheet, &white, SDL_MapRGBA(sheet->format, 255, 255, 255, 255));
+		SDL_FillRect(sheet, &green, SDL_MapRGBA(sheet->format, 0, 255, 0, 255));
 		IMG_SavePNG(sheet, (atlas / "world.png").string().c_str());
 		SDL_FreeSurface(sheet);
 		std::ofstream(atlas / "atlas.json") << R"({"pixelsPerUnit": 100, "sprites": {
-			"test/blue": {"image": "world.png", "x": 4, "y": 6, "w": 100, "h": 50, "pivot": [0.5, 0.5]}}})";
+			"test/blue": {"image": "world.png", "x": 4, "y": 6, "w": 100, "h": 50, "pivot": [0.5, 0.5]},
+			"test/stripe": {"image": "world.png", "x": 108, "y": 6, "w": 50, "h": 50, "pivot": [0.5, 0.5]}}})";
 	}
 	~ScreenshotTest() override
 	{
@@ -163,6 +175,114 @@ TEST_F(ScreenshotTest, NightDarkensTheWorldButNotNearALampNorTheUi)
 	EXPECT_TRUE(near(pic.at(928 + 80, 360), {128, 128, 128}));
 	// The UI is drawn after the light layer.
 	EXPECT_TRUE(near(pic.at(20, 700), {255, 255, 255}));
+}
+
+TEST_F(ScreenshotTest, TiledSpritesRepeatAtTheirOwnSizeAndTopDownScenesPutTheLowerInFront)
+{
+	// 72 px a unit. The stripe is 0.5 units (36 px): tiled over 2 x 0.5 units centred at (0, -3) it lies
+	// four times along x 568..712, y 558..594, white then green every 18 px; stretched it would be one
+	// white half and one green half. Its cut copy: 1.25 units from x -6 shows two whole copies and a half.
+	load(R"({"name": "Tiles", "objects": [
+		{"name": "Main Camera", "position": [0, 0, -10], "components": [{"Camera": {"orthoSize": 5, "clearColor": [0, 0, 0, 1], "sortByY": true}}]},
+		{"name": "Floor", "position": [0, -3, 0], "components": [{"Sprite": {"sprite": "test/stripe", "tiled": true, "size": [2, 0.5]}}]},
+		{"name": "Cut", "position": [-5.375, -3, 0], "components": [{"Sprite": {"sprite": "test/stripe", "tiled": true, "size": [1.25, 0.5]}}]},
+		{"name": "Flipped", "position": [0, 3, 0], "scale": [-1, 1], "components": [{"Sprite": {"sprite": "test/stripe", "tiled": true, "size": [1, 0.5]}}]},
+		{"name": "Low", "position": [4, 0, 5], "components": [{"Sprite": {"sprite": "test/stripe"}}]},
+		{"name": "High", "position": [4.2, 0.2, 0], "components": [{"Sprite": {"sprite": "test/blue"}}]}
+	]})");
+	step(1);
+	std::string error;
+	const fs::path png = out_ / "tiles.png";
+	ASSERT_TRUE(platform::saveScreenshot(engine(), png, error)) << error;
+	Picture pic(png);
+	ASSERT_TRUE(pic.ok());
+	const Rgb white{255, 255, 255}, green{0, 255, 0}, blue{0, 0, 255};
+	for(int k = 0; k < 4; ++k) {
+		EXPECT_TRUE(near(pic.at(568 + 36 * k + 9, 576), white, 6)) << "copy " << k;
+		EXPECT_TRUE(near(pic.at(568 + 36 * k + 27, 576), green, 6)) << "copy " << k;
+	}
+	EXPECT_TRUE(black(pic.at(564, 576)));
+	EXPECT_TRUE(black(pic.at(716, 576)));
+	EXPECT_TRUE(black(pic.at(640, 554)));
+	EXPECT_TRUE(black(pic.at(640, 598)));
+	// The cut area spans x -6 .. -4.75 (screen 208 .. 298): the third copy keeps only its white half.
+	EXPECT_TRUE(near(pic.at(208 + 72 + 9, 576), white, 6));
+	EXPECT_TRUE(black(pic.at(302, 576)));
+	// A negative x scale flips every copy: green first. Area x -0.5 .. 0.5 at y 3 (screen 604 .. 676, 126 .. 162).
+	EXPECT_TRUE(near(pic.at(604 + 9, 144), green, 6));
+	EXPECT_TRUE(near(pic.at(604 + 27, 144), white, 6));
+	// Of two sprites of one layer and order, the lower stands in front in a top-down scene, whatever its depth.
+	// Low (4, 0) covers screen 910..946 x 342..378; High (4.2, 0.2) covers 906..978 x 328..364.
+	EXPECT_TRUE(near(pic.at(920, 350), white, 6));
+	EXPECT_TRUE(near(pic.at(960, 335), blue));
+
+	// Without sortByY the depth decides: Low is farther (z 5) and goes behind.
+	first<engine::Camera>()->sortByY = false;
+	ASSERT_TRUE(platform::saveScreenshot(engine(), png, error)) << error;
+	Picture byDepth(png);
+	ASSERT_TRUE(byDepth.ok());
+	EXPECT_TRUE(near(byDepth.at(920, 350), blue));
+}
+
+TEST_F(ScreenshotTest, FillImagesCutFromTheLeftAndLabelsAlign)
+{
+	// Canvas units are pixels on the 1280x720 screen; rectangles are placed from their lower-left corner.
+	load(R"({"name": "Bars", "objects": [
+		{"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+			{"name": "Bar", "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [100, 600], "size": [400, 40]}},
+				{"Image": {"color": [1, 0, 0, 1], "fill": 0.25}}]},
+			{"name": "Empty", "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [100, 500], "size": [400, 40]}},
+				{"Image": {"color": [1, 0, 0, 1], "fill": 0}}]},
+			{"name": "Stripe", "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [100, 400], "size": [200, 40]}},
+				{"Image": {"sprite": "test/stripe", "fill": 0.5}}]},
+			{"name": "Left", "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [600, 300], "size": [600, 60]}},
+				{"Label": {"text": "Wheat", "fontSize": 40, "align": "left", "color": [1, 1, 1, 1]}}]},
+			{"name": "Right", "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [600, 200], "size": [600, 60]}},
+				{"Label": {"text": "Wheat", "fontSize": 40, "align": "right", "color": [1, 1, 1, 1]}}]}
+		]}
+	]})");
+	step(1);
+	std::string error;
+	const fs::path png = out_ / "bars.png";
+	ASSERT_TRUE(platform::saveScreenshot(engine(), png, error)) << error;
+	Picture pic(png);
+	ASSERT_TRUE(pic.ok());
+	// A quarter of the bar: screen x 100 .. 200, y 80 .. 120.
+	EXPECT_TRUE(near(pic.at(102, 100), {255, 0, 0}));
+	EXPECT_TRUE(near(pic.at(197, 100), {255, 0, 0}));
+	EXPECT_TRUE(black(pic.at(204, 100)));
+	EXPECT_TRUE(black(pic.at(300, 100)));
+	EXPECT_TRUE(black(pic.at(102, 200))); // an empty bar draws nothing
+	// Half of the stripe image is its white half at its own width, not the whole stripe squeezed.
+	EXPECT_TRUE(near(pic.at(110, 300), {255, 255, 255}, 6));
+	EXPECT_TRUE(near(pic.at(190, 300), {255, 255, 255}, 6));
+	EXPECT_TRUE(black(pic.at(210, 300)));
+	// The left label's ink starts at its rectangle's left edge, the right label's ends at its right edge.
+	auto inkColumns = [&](int y0, int y1) {
+		int first = -1, last = -1;
+		for(int x = 580; x < 1240; ++x)
+			for(int y = y0; y < y1; ++y)
+				if(!black(pic.at(x, y))) {
+					if(first < 0)
+						first = x;
+					last = x;
+					break;
+				}
+		return std::pair{first, last};
+	};
+	const auto [leftFirst, leftLast] = inkColumns(360, 420);
+	EXPECT_GE(leftFirst, 600);
+	EXPECT_LE(leftFirst, 606);
+	EXPECT_LT(leftLast, 800);
+	const auto [rightFirst, rightLast] = inkColumns(460, 520);
+	EXPECT_GT(rightFirst, 1000);
+	EXPECT_LE(rightLast, 1200);
+	EXPECT_GE(rightLast, 1194);
 }
 
 TEST_F(ScreenshotTest, ScenarioCommandWritesRelativeFilesAndFailsWithAReason)

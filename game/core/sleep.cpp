@@ -1,0 +1,214 @@
+#include "game/core/sleep.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene.h"
+#include "engine/store/save_store.h"
+#include "game/core/clock.h"
+#include "game/core/save_position.h"
+#include "game/player/player_health_stafs.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+// The hour sleeping starts being allowed, and the hour it stops.
+constexpr int kBedtimeHour = 18;
+constexpr int kMorningHour = 6;
+// At this energy or less the player may sleep at any hour.
+constexpr float kExhaustedEnergy = 10;
+// Health a night heals, when the player is hurt by more than that.
+constexpr float kNightHealing = 20;
+// Food and water a night costs; a meter left below 1 is emptied.
+constexpr float kNightCost = 15;
+
+// The first component of a registered type in an object's subtree, or nullptr.
+engine::Component *findInTree(engine::GameObject &root, const engine::ComponentType &type)
+{
+	if(engine::Component *c = root.find(type))
+		return c;
+	for(engine::GameObject *child : root.children())
+		if(engine::Component *c = findInTree(*child, type))
+			return c;
+	return nullptr;
+}
+
+// Shuts the player's eyes for good: the looks component's Dead flag, and its closed-eyes object shown.
+// Reached through the registry so a scene without the looks sleeps just the same.
+void closeEyes(engine::Scene &scene, engine::GameObject &player)
+{
+	const engine::ComponentType *type = scene.registry().find("pelk");
+	if(!type)
+		return;
+	engine::Component *eyes = findInTree(player, *type);
+	if(!eyes)
+		return;
+	engine::SetContext ctx;
+	ctx.scene = &scene;
+	if(const engine::FieldInfo *dead = type->field("Dead"))
+		dead->set(*eyes, engine::Value::ofBool(true), ctx);
+	if(const engine::FieldInfo *closed = type->field("Pelkk")) {
+		const engine::Value shown = closed->get(*eyes);
+		if(engine::GameObject *o = scene.resolve(shown.object);
+		   o && shown.kind == engine::Value::Kind::Object)
+			o->setActive(true);
+	}
+}
+
+} // namespace
+
+void Sleep::describe(engine::Fields<Sleep> &fields)
+{
+	fields.add("lvlName", &Sleep::lvlName).required();
+	fields.add("loadingscene", &Sleep::loadingscene);
+	fields.add("ShowTxt", &Sleep::ShowTxt);
+	fields.add("Home", &Sleep::Home);
+	fields.add("btn", &Sleep::btn);
+	fields.add("Pos", &Sleep::Pos);
+	fields.add("plyr", &Sleep::plyr);
+	fields.add("shock", &Sleep::shock);
+	fields.add("horseMorning", &Sleep::horseMorning);
+	fields.add("dogMorning", &Sleep::dogMorning);
+	fields.state("CurentDay", &Sleep::CurentDay);
+	fields.state("sleeping", &Sleep::sleeping);
+	fields.state("clock", &Sleep::clock);
+	fields.state("vitals", &Sleep::vitals);
+	fields.state("positionKeeper", &Sleep::positionKeeper);
+	fields.action("SleepBTN", &Sleep::SleepBTN);
+}
+
+void Sleep::onBegin()
+{
+	clock = engine::refTo<Clock>(scene().findComponent<Clock>(true));
+	PlayerHealthStafs *meters = nullptr;
+	if(engine::GameObject *p = player())
+		meters = p->get<PlayerHealthStafs>();
+	if(!meters)
+		meters = scene().findComponent<PlayerHealthStafs>(true);
+	vitals = engine::refTo<PlayerHealthStafs>(meters);
+	positionKeeper = engine::refTo<SavePosition>(scene().findComponent<SavePosition>(true));
+}
+
+void Sleep::SleepBTN()
+{
+	if(sleeping)
+		return; // one night per sleep, however often the button is pressed
+	const engine::SaveStore &s = store();
+	const int hours = s.getInt("Hours");
+	const bool night = hours >= kBedtimeHour || hours < kMorningHour;
+	if(!night && s.getFloat("CurEnergy") > kExhaustedEnergy) {
+		if(ShowTxt)
+			scene().instantiate(ShowTxt, engine::Vec3{0, 0, 0});
+		return;
+	}
+	sleeping = true;
+	// The day that is ending. After the clock's own 05:59 change that day is already over.
+	CurentDay = s.getInt("Day");
+	if(Clock *c = clock.get()) {
+		if(c->loadshode)
+			--CurentDay;
+		// This sleep is tonight's day change: the clock must not add its own while the player lies down.
+		c->loadshode = true;
+	}
+	routines().start("LevelCo", LevelCo());
+}
+
+engine::Routine Sleep::LevelCo()
+{
+	if(Home) {
+		lieDown();
+		co_await engine::WaitSeconds{kLieDownSeconds};
+		dayChange();
+	} else {
+		dayChange();
+		co_await engine::WaitSeconds{kAwayBedSeconds};
+	}
+	sceneChange();
+	// A named awaiter: g++ 12 frees a temporary one twice when the scene change destroys this frame.
+	engine::WaitLoad loaded{engine().loadSceneAsync(lvlName)};
+	co_await loaded;
+}
+
+void Sleep::lieDown()
+{
+	if(engine::GameObject *button = btn.get())
+		button->setActive(false);
+	if(engine::GameObject *p = player()) {
+		if(engine::GameObject *bed = Pos.get())
+			p->setWorldPosition(bed->worldPosition().xy());
+		closeEyes(scene(), *p);
+		if(engine::Rigidbody *body = p->get<engine::Rigidbody>()) {
+			body->setVelocity(engine::Vec2{});
+			body->frozen = true;
+			body->freezeRotation = true;
+		}
+		if(engine::Animator *anim = p->get<engine::Animator>())
+			anim->setFloat("speed", 0);
+	}
+	if(engine::GameObject *hidden = shock.get())
+		hidden->setActive(false);
+	if(engine::AudioSource *sound = get<engine::AudioSource>(); sound && !sound->clip.empty())
+		sound->play();
+}
+
+void Sleep::dayChange()
+{
+	if(engine::GameObject *screen = loadingscene.get())
+		screen->setActive(true);
+	if(Clock *c = clock.get()) {
+		c->hours = kMorningHour;
+		c->mins = 0;
+	}
+	engine::SaveStore &s = store();
+	s.setInt("Day", CurentDay + 1);
+	s.setInt("Hours", kMorningHour);
+	s.setInt("Mins", 0);
+
+	PlayerHealthStafs *m = vitals.get();
+	if(!m)
+		return;
+	m->Curenrgy = m->MaxEnrgy;
+	if(m->CurHealth < m->MaxHealth - kNightHealing)
+		m->CurHealth += kNightHealing;
+	auto spend = [](float &meter) {
+		meter -= kNightCost;
+		if(meter < 1)
+			meter = 0;
+	};
+	spend(m->CurFood);
+	spend(m->CurWater);
+	m->SaveHealthMealth();
+}
+
+void Sleep::sceneChange()
+{
+	engine::SaveStore &s = store();
+	SavePosition *keeper = positionKeeper.get();
+	if(s.getInt("Horse") == 1) {
+		if(keeper)
+			keeper->setEnabled(false);
+		s.setFloat("AsbX", horseMorning.x);
+		s.setFloat("AsbY", horseMorning.y);
+	}
+	if(s.getInt("Hapo") == 1) {
+		if(keeper)
+			keeper->setEnabled(false);
+		s.setFloat("HapoX", dogMorning.x);
+		s.setFloat("HapoY", dogMorning.y);
+		s.setInt("Hapo Dead", 0);
+	}
+}
+
+engine::GameObject *Sleep::player() const
+{
+	if(engine::GameObject *p = plyr.get())
+		return p;
+	return scene().findByTag("Player");
+}
+
+} // namespace game

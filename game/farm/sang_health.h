@@ -1,0 +1,25 @@
+#pragma once
+// SangHealth: a rock, broken by the axe and the pickaxe.
+// Only what a blow needs is here: the health and the TakeDamage entry point. Its own work completes it
+// (loading and saving, effects, drops, experience and death).
+
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+
+namespace game {
+
+class SangHealth final : public engine::Component {
+public:
+	int MaxHealth = 10;    // health at full strength
+	int currentHealth = 0; // state: health left
+	int hits = 0;          // state: blows and bullets taken in this scene
+
+	// Starts at full health.
+	void onCreate() override;
+	// Loses damage points of health (never below zero).
+	void TakeDamage(int damage);
+
+	static void describe(engine::Fields<SangHealth> &fields);
+};
+
+} // namespace game
