@@ -3,6 +3,7 @@
 
 #include "engine/data/content.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/registry.h"
 #include "engine/store/save_store.h"
 #include "game/register_components.h"
 #include "platform/sdl/draw.h"
@@ -101,13 +102,13 @@ void BM_DrawMapSoftwareDay(benchmark::State &state)
 {
 	softwareFrames(state, 9);
 }
-BENCHMARK(BM_DrawMapSoftwareDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMapSoftwareDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawMapSoftwareNight(benchmark::State &state)
 {
 	softwareFrames(state, 21);
 }
-BENCHMARK(BM_DrawMapSoftwareNight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMapSoftwareNight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One frame in a hidden 1280x720 window with the accelerated renderer SDL picks (no vsync), where a display is.
 void BM_DrawMapWindowNight(benchmark::State &state)
@@ -142,6 +143,6 @@ void BM_DrawMapWindowNight(benchmark::State &state)
 		SDL_DestroyWindow(window);
 	SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_DrawMapWindowNight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMapWindowNight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -137,15 +137,14 @@ private:
 		std::string json = R"({"name": "BusyMap", "objects": [)";
 		const char *layers[] = {"animal", "Enemy", "Player"};
 		for(int i = 0; i < kAnimated; ++i) {
-			json += std::string(i ? "," : "") + R"({"name": "Creature )" + std::to_string(i) +
-			        R"(", "position": )" + at() +
-			        R"(, "components": [{"Sprite": {}}, {"BenchCreature": {}}, )" +
-			        R"({"Animator": {"controller": "walk"}})";
-			if(i < kWalkers)
-				json += std::string(R"(, {"Rigidbody": {"freezeRotation": true}}, )") +
-				        R"({"CircleCollider": {"radius": 0.3}}]}, "layer": ")" + layers[i % 3] + "\"}";
-			else
-				json += "]}";
+			const bool walker = i < kWalkers;
+			json +=
+			    std::string(i ? "," : "") + R"({"name": "Creature )" + std::to_string(i) +
+			    R"(", "layer": ")" + (walker ? layers[i % 3] : "Default") + R"(", "position": )" + at() +
+			    R"(, "components": [{"Sprite": {}}, {"BenchCreature": {}}, {"Animator": {"controller": "walk"}})";
+			if(walker)
+				json += R"(, {"Rigidbody": {"freezeRotation": true}}, {"CircleCollider": {"radius": 0.3}})";
+			json += "]}";
 		}
 		for(int i = 0; i < kSolids; ++i) {
 			json += R"(,{"name": "Solid )" + std::to_string(i) + R"(", "position": )" + at() +

@@ -30,6 +30,10 @@
 #include "game/player/player_health_stafs.h"
 #include "game/player/show_energy.h"
 
+// Damage, death and revival.
+#include "game/ads/ad_death.h"
+#include "game/player/death_btns.h"
+
 // Camera control.
 #include "game/presentation/camera_follow.h"
 
@@ -112,6 +116,10 @@ void registerComponents(engine::ComponentRegistry &registry)
 	// Player vitals.
 	registry.add<game::PlayerHealthStafs>("PlayerHealthStafs");
 	registry.add<game::showEnergy>("showEnergy");
+
+	// Damage, death and revival.
+	registry.add<game::DeathBtns>("DeathBtns");
+	registry.add<game::AdDeath>("AdDeath");
 
 	// Camera control.
 	registry.add<game::NewCamFollow>("NewCamFollow");

@@ -2,6 +2,7 @@
 
 #include "app/lib/game.h"
 #include "engine/data/content.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
@@ -563,6 +564,37 @@ bool Runner::uiPoint(GameObject &o, engine::Vec2 &screen, engine::Rect *rectOut)
 	return true;
 }
 
+namespace {
+
+// Where a world object is pressed: the middle of its first live collider's shape (which an offset may
+// put away from the object's origin), else its origin.
+engine::Vec2 worldPressPoint(const GameObject &o)
+{
+	for(const auto &c : o.components()) {
+		const auto *collider = dynamic_cast<const engine::Collider *>(c.get());
+		if(!collider || !collider->live())
+			continue;
+		std::vector<engine::ShapePiece> pieces;
+		if(!collider->pieces(pieces) || pieces.empty())
+			break;
+		engine::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+		auto grow = [&](engine::Vec2 p, float r) {
+			lo = {std::min(lo.x, p.x - r), std::min(lo.y, p.y - r)};
+			hi = {std::max(hi.x, p.x + r), std::max(hi.y, p.y + r)};
+		};
+		for(const engine::ShapePiece &p : pieces) {
+			if(p.circle)
+				grow(p.centre, p.radius);
+			for(int i = 0; i < p.count; ++i)
+				grow(p.points[static_cast<std::size_t>(i)], 0);
+		}
+		return o.localToWorld((lo + hi) * 0.5f);
+	}
+	return o.worldPosition().xy();
+}
+
+} // namespace
+
 bool Runner::pressPoint(const std::string &command, const Target &t, engine::Vec2 &screen)
 {
 	engine::Engine &e = *engine();
@@ -578,7 +610,7 @@ bool Runner::pressPoint(const std::string &command, const Target &t, engine::Vec
 			fail(command + " \"" + o.path() + "\": no camera sees world objects");
 			return false;
 		}
-		screen = cam->worldToScreen(o.worldPosition().xy(), e.screenSize);
+		screen = cam->worldToScreen(worldPressPoint(o), e.screenSize);
 	}
 	if(screen.x < 0 || screen.y < 0 || screen.x > e.screenSize.x || screen.y > e.screenSize.y) {
 		fail(command + " \"" + o.path() + "\": it is off screen");
@@ -768,21 +800,25 @@ void Runner::execute(const std::string &line, const std::vector<Token> &tok)
 		engine::Vec2 at;
 		if(!t.object || !pressPoint(cmd, t, at))
 			return;
+		// A UI area is dragged by its own size; a world object by world units through the main camera.
 		engine::Rect r;
-		engine::Vec2 centre;
-		if(!uiPoint(*t.object, centre, &r)) {
-			fail("drag \"" + t.object->path() + "\": it is not a UI area");
-			return;
+		engine::Vec2 centre, to;
+		if(uiPoint(*t.object, centre, &r)) {
+			const float k = engine()->screenSize.y / engine::ui::kDesignHeight;
+			to = {at.x + static_cast<float>(dx) * r.w * k, at.y - static_cast<float>(dy) * r.h * k};
+		} else {
+			const engine::Camera *cam = engine::ui::mainCamera(*scene());
+			const engine::Vec2 from = cam->screenToWorld(at, engine()->screenSize);
+			to = cam->worldToScreen(from + engine::Vec2{static_cast<float>(dx), static_cast<float>(dy)},
+			                        engine()->screenSize);
 		}
-		const float k = engine()->screenSize.y / engine::ui::kDesignHeight;
 		const int finger = nextFinger_++;
 		heldFingers_[tok[1].text] = finger;
 		pointer(engine::PointerEvent::Kind::Down, finger, at);
 		frames(1);
 		if(!game_)
 			return;
-		pointer(engine::PointerEvent::Kind::Move, finger,
-		        {at.x + static_cast<float>(dx) * r.w * k, at.y - static_cast<float>(dy) * r.h * k});
+		pointer(engine::PointerEvent::Kind::Move, finger, to);
 		frames(1);
 	} else if(cmd == "release") {
 		exactly(2, "release TARGET");

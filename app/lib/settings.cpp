@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -121,9 +122,11 @@ engine::PlayerSettings loadSettings(const fs::path &file, std::string &message)
 bool saveSettings(const fs::path &file, const engine::PlayerSettings &s, std::string &message)
 {
 	message.clear();
-	const Json doc = {{"musicVolume", s.musicVolume},
-	                  {"effectsVolume", s.effectsVolume},
-	                  {"uiScale", s.uiScale},
+	// Hundredths are all the settings screen steps by; the file then reads 0.8, not 0.800000011920929.
+	auto tidy = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+	const Json doc = {{"musicVolume", tidy(s.musicVolume)},
+	                  {"effectsVolume", tidy(s.effectsVolume)},
+	                  {"uiScale", tidy(s.uiScale)},
 	                  {"fullscreen", s.fullscreen},
 	                  {"pauseOnFocusLoss", s.pauseOnFocusLoss},
 	                  {"renderScale", s.renderScale},

@@ -6,6 +6,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/registry.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 
 #include <algorithm>
@@ -129,11 +130,12 @@ std::string Animator::checkSetting(Component &component, SetContext &ctx)
 	auto ctrl = loadAnimController(*ctx.content, self.controller, errors);
 	std::string out;
 	auto add = [&](const std::string &text) { out += (out.empty() ? "" : "; ") + text; };
+	// An event name no component type offers is a misspelling: refused here. One that some type offers
+	// but this object lacks is logged when the animator begins (tests build partial objects).
+	if(ctrl && ctx.scene)
+		checkAnimEvents(*ctrl, ctx.scene->registry(), errors);
 	for(const LoadError &e : errors)
 		add(e.toString());
-	if(ctrl && ctx.self)
-		for(const Problem &p : problemsOn(*ctrl, *ctx.self))
-			add(ctrl->file + ":" + p.pointer + ": " + p.message);
 	return out;
 }
 

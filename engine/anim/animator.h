@@ -73,10 +73,10 @@ private:
 	void seekEvents();
 	// Sets the sprite frame and the tracks' values for the current state time.
 	void pose();
-	// Logs located errors for events, targets and sprites this object cannot serve (an animator added
-	// by code; scene data has had them refused at load by checkSetting).
+	// Logs located errors for events, targets and sprites this object cannot serve.
 	void checkObject() const;
-	// The load check of `controller`: the controller reads without errors and this object can serve it.
+	// The load check of `controller`: the controller reads without errors and every event names an
+	// operation that some component type has.
 	static std::string checkSetting(Component &component, SetContext &ctx);
 	// Follows state and stateTime when a scenario or tool has set them directly.
 	void followOutsideChanges();

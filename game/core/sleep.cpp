@@ -4,11 +4,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/clock.h"
 #include "game/core/save_position.h"
+#include "game/player/looks.h"
 #include "game/player/player_health_stafs.h"
 
 #include <algorithm>
@@ -27,37 +27,15 @@ constexpr float kNightHealing = 20;
 // Food and water a night costs; a meter left below 1 is emptied.
 constexpr float kNightCost = 15;
 
-// The first component of a registered type in an object's subtree, or nullptr.
-engine::Component *findInTree(engine::GameObject &root, const engine::ComponentType &type)
+// The player's eyes: on him or on a part of his looks, or nullptr.
+pelk *findEyes(engine::GameObject &root)
 {
-	if(engine::Component *c = root.find(type))
-		return c;
+	if(pelk *eyes = root.get<pelk>())
+		return eyes;
 	for(engine::GameObject *child : root.children())
-		if(engine::Component *c = findInTree(*child, type))
-			return c;
+		if(pelk *eyes = findEyes(*child))
+			return eyes;
 	return nullptr;
-}
-
-// Shuts the player's eyes for good: the looks component's Dead flag, and its closed-eyes object shown.
-// Reached through the registry so a scene without the looks sleeps just the same.
-void closeEyes(engine::Scene &scene, engine::GameObject &player)
-{
-	const engine::ComponentType *type = scene.registry().find("pelk");
-	if(!type)
-		return;
-	engine::Component *eyes = findInTree(player, *type);
-	if(!eyes)
-		return;
-	engine::SetContext ctx;
-	ctx.scene = &scene;
-	if(const engine::FieldInfo *dead = type->field("Dead"))
-		dead->set(*eyes, engine::Value::ofBool(true), ctx);
-	if(const engine::FieldInfo *closed = type->field("Pelkk")) {
-		const engine::Value shown = closed->get(*eyes);
-		if(engine::GameObject *o = scene.resolve(shown.object);
-		   o && shown.kind == engine::Value::Kind::Object)
-			o->setActive(true);
-	}
 }
 
 } // namespace
@@ -141,7 +119,11 @@ void Sleep::lieDown()
 	if(engine::GameObject *p = player()) {
 		if(engine::GameObject *bed = Pos.get())
 			p->setWorldPosition(bed->worldPosition().xy());
-		closeEyes(scene(), *p);
+		if(pelk *eyes = findEyes(*p)) {
+			eyes->Dead = true; // shut for good: the blinking stops
+			if(engine::GameObject *shut = eyes->Pelkk.get())
+				shut->setActive(true);
+		}
 		if(engine::Rigidbody *body = p->get<engine::Rigidbody>()) {
 			body->setVelocity(engine::Vec2{});
 			body->frozen = true;

@@ -83,9 +83,12 @@ void JoyStick2::onBegin()
 
 void JoyStick2::onHidden()
 {
+	// A hidden joystick gets no release and no physics steps: let go and stop whoever it moved.
 	pressed = false;
 	keyDriven_ = false;
 	Release();
+	if(engine::Rigidbody *moved = Riding ? horseBody_.get() : playerBody_.get())
+		moved->setVelocity({});
 }
 
 void JoyStick2::pointerDown(const engine::PointerEvent &event)

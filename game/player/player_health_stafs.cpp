@@ -6,6 +6,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/player/looks.h"
 #include "game/presentation/floating_number.h"
 
 #include <algorithm>
@@ -49,6 +50,17 @@ bool flagOf(const engine::Component &c, std::string_view field)
 		return false;
 	const engine::Value v = f->get(c);
 	return v.kind == engine::Value::Kind::Bool ? v.b : v.num != 0;
+}
+
+// The first pelk (the blinking eyes) on an object or below it.
+pelk *eyesUnder(const engine::GameObject &o)
+{
+	if(pelk *eyes = o.get<pelk>())
+		return eyes;
+	for(const engine::GameObject *child : o.children())
+		if(pelk *eyes = eyesUnder(*child))
+			return eyes;
+	return nullptr;
 }
 
 void setActive(const engine::ObjectRef &ref, bool active)
@@ -438,6 +450,8 @@ void PlayerHealthStafs::Poisn()
 
 void PlayerHealthStafs::dieWithBlood()
 {
+	if(dead)
+		return; // one death at a time: no second fall, blood or death screen
 	enterDead();
 	routines().start("DieRespawn", DieRespawn());
 	routines().start("BloodCome", BloodCome());
@@ -445,6 +459,8 @@ void PlayerHealthStafs::dieWithBlood()
 
 void PlayerHealthStafs::DieWithoutBlood()
 {
+	if(dead)
+		return; // hunger, poison or food on a dead player start no second death
 	enterDead();
 	routines().start("DieRespawn", DieRespawn());
 	setActive(DolShok, false);
@@ -463,6 +479,8 @@ void PlayerHealthStafs::enterDead()
 	dead = true;
 	if(engine::Animator *anim = AnimP.get())
 		anim->setTrigger("Die");
+	if(pelk *eyes = eyesUnder(object()))
+		eyes->Dead = true;
 	setActive(Pelk, true);
 	for(engine::Collider *collider : object().getAll<engine::Collider>())
 		if(!collider->isTrigger)
@@ -473,6 +491,10 @@ void PlayerHealthStafs::Revive()
 {
 	if(engine::GameObject *button = ShildCod.get())
 		engine::callOperation(*button, "resetShild");
+	if(pelk *eyes = eyesUnder(object())) {
+		eyes->Dead = false;
+		eyes->Shoro();
+	}
 	setActive(Pelk, false);
 	setActive(DolShok, true);
 	if(engine::Rigidbody *body = RigidP.get()) {
@@ -485,6 +507,8 @@ void PlayerHealthStafs::Revive()
 	object().localPosition.z = -1;
 	dead = false;
 	fillMeters();
+	// A revival before the death screen came up keeps it from coming up over the living player.
+	routines().stop("DieRespawn");
 	// A hunger spell that ended with the death left its flag set; with none running, hunger may start again.
 	if(!routines().running("Hungry"))
 		HungerActive = false;

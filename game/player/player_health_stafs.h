@@ -1,9 +1,8 @@
 #pragma once
 // PlayerHealthStafs: the player's four meters (food, water, energy, health), their level-based maxima,
 // the bars, labels, warning colours, wound overlays and tired indicator, hunger, and the once-a-second save.
-// It also takes the hits (TakeDamage, the shield) and holds the dead state. Poisn, DieWithoutBlood and
-// Revive do the least the meters need today; the damage, death and revival work completes them (blood,
-// the frozen body, the closed eyes, the death screen's buttons).
+// It also takes the hits (TakeDamage, the shield), poison, and the dead state: the fall, the blood, the
+// closed eyes, the death screen 2 s later, and the revival on the spot that DeathBtns asks for.
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -75,7 +74,7 @@ public:
 	engine::Ref<engine::Image> ZirFoodBar;   // state: the food bar's frame
 	engine::Ref<engine::Image> ZirEnergyBar; // state: the energy bar's frame
 
-	// Hits, shield and death, read by this component today.
+	// Hits, shield, poison and death.
 	bool ShildIsActive = false;            // state: the magic shield takes the hits
 	float CurShildHealth = 0;              // state: the shield's remaining strength
 	std::vector<float> MaxShildHealth;     // shield strength per "MagicShild" rank
@@ -120,14 +119,14 @@ private:
 	void enterDead();           // the dead state common to every death
 	void breakShield();         // the shield drops: hidden, effect, refilled, cool-down
 	void showWounds(int count); // shows the first `count` overlays and saves their flags
-	void floatNumber(int number, engine::Color color);
-	float shieldStrength() const; // MaxShildHealth at the saved "MagicShild" rank
-	engine::Routine WaterIE();
-	engine::Routine FoodIE();
-	engine::Routine Hungry();
-	engine::Routine poisenTime();
-	engine::Routine DieRespawn();
-	engine::Routine BloodCome();
+	void floatNumber(int number, engine::Color color); // a floating number over the player
+	float shieldStrength() const;                      // MaxShildHealth at the saved "MagicShild" rank
+	engine::Routine WaterIE();    // drains a unit of water every WaterTime seconds; empty starts the hunger
+	engine::Routine FoodIE();     // the same for food with FoodTime
+	engine::Routine Hungry();     // 5 or 9 damage every 3 s while food or water is empty
+	engine::Routine poisenTime(); // 11 ticks of 5 damage a second apart
+	engine::Routine DieRespawn(); // shows the death screen 2 s after a death
+	engine::Routine BloodCome();  // the blood pool 0.3 s after a bloody death
 };
 
 } // namespace game

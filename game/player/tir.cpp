@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace game {
 
@@ -36,13 +37,16 @@ void Tir::onBegin()
 	float facing = 1;
 	if(engine::GameObject *player = scene().findByName("PLAYER")) {
 		facing = player->worldScale().x;
-		if(JoyStick2 *joy = player->get<JoyStick2>())
+		if(JoyStick2 *joy = scene().findComponent<JoyStick2>())
 			if(joy->Riding)
 				if(engine::GameObject *horse = joy->Asb.get())
 					facing = horse->worldScale().x;
 	}
 	ras = facing >= 0;
 	chap = !ras;
+	// Out of the gun it no longer takes the shooter's flip: point the picture the way it flies.
+	const float sx = std::fabs(object().localScale.x);
+	object().localScale.x = ras ? sx : -sx;
 	routines().start("lifetime", lifetime());
 }
 

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -518,6 +519,17 @@ int Desktop::run()
 
 bool displayAvailable(std::string &why)
 {
+#if defined(__linux__)
+	// Without a display server to name, probing SDL's drivers only prints their complaints.
+	auto set = [](const char *name) {
+		const char *v = std::getenv(name);
+		return v && *v;
+	};
+	if(!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+		why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+		return false;
+	}
+#endif
 	if(SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
 		why = SDL_GetError();
 		return false;

@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 constexpr int kGlowSize = 128;                  // the light gradient's size, pixels
+constexpr float kLightDownscale = 4;            // screen pixels per light-layer pixel, each way
 constexpr SDL_Color kMagenta{255, 0, 255, 255}; // outline of a sprite the atlas lacks
 
 Uint8 channel(float v)
@@ -441,8 +442,10 @@ SDL_Texture *Drawer::lightTarget(int w, int h)
 	lightW_ = w, lightH_ = h;
 	if(!light_)
 		engine::log::error(std::string("the light layer cannot be made: ") + SDL_GetError());
-	else
+	else {
 		SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_MOD);
+		SDL_SetTextureScaleMode(light_, SDL_ScaleModeLinear); // stretched smoothly, never in blocks
+	}
 	return light_;
 }
 
@@ -451,7 +454,11 @@ void Drawer::drawLight(const engine::Scene &scene, Vec2 out)
 	const engine::AmbientLight *ambient = engine::light::ambientOf(scene);
 	if(!ambient || ambient->darkness <= 0.001f)
 		return;
-	const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
+	// Light is soft, so its layer is drawn at a quarter of the screen's size each way and stretched
+	// smoothly over the world: a sixteenth of the pixels to clear and glow.
+	const int w = std::max(1, static_cast<int>(std::ceil(out.x / kLightDownscale)));
+	const int h = std::max(1, static_cast<int>(std::ceil(out.y / kLightDownscale)));
+	const float k = static_cast<float>(w) / out.x; // light-layer pixels per screen pixel
 	SDL_Texture *layer = lightTarget(w, h);
 	if(!layer)
 		return;
@@ -466,10 +473,10 @@ void Drawer::drawLight(const engine::Scene &scene, Vec2 out)
 			if(!l->live() || l->radius <= 0 || l->intensity <= 0)
 				continue;
 			const Vec2 p = l->object().worldPosition().xy();
-			const float r = l->radius * pixelsPerUnit_;
-			const SDL_FRect dst{out.x / 2 + (p.x - camCentre_.x) * pixelsPerUnit_ - r,
-			                    out.y / 2 - (p.y - camCentre_.y) * pixelsPerUnit_ - r, 2 * r, 2 * r};
-			if(dst.x > out.x || dst.y > out.y || dst.x + dst.w < 0 || dst.y + dst.h < 0)
+			const float r = l->radius * pixelsPerUnit_ * k;
+			const SDL_FRect dst{(out.x / 2 + (p.x - camCentre_.x) * pixelsPerUnit_) * k - r,
+			                    (out.y / 2 - (p.y - camCentre_.y) * pixelsPerUnit_) * k - r, 2 * r, 2 * r};
+			if(dst.x > w || dst.y > h || dst.x + dst.w < 0 || dst.y + dst.h < 0)
 				continue;
 			const SDL_Color c = toSdl(l->color);
 			SDL_SetTextureColorMod(glow_, c.r, c.g, c.b);

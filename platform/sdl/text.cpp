@@ -63,6 +63,30 @@ TTF_Font *TextCache::font(int pixelSize)
 	return f;
 }
 
+std::u32string TextCache::missingGlyphs(const std::string &text)
+{
+	std::u32string missing;
+	TTF_Font *f = fontPath_.empty() ? nullptr : font(16);
+	for(std::size_t i = 0; i < text.size();) {
+		// One UTF-8 sequence; a broken one counts as the replacement character.
+		const auto b = static_cast<unsigned char>(text[i]);
+		const int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+		char32_t c = length == 1 ? b : length == 2 ? b & 0x1f : length == 3 ? b & 0x0f : b & 0x07;
+		bool ok = length > 0 && i + length <= text.size();
+		for(int k = 1; ok && k < length; ++k) {
+			const auto next = static_cast<unsigned char>(text[i + k]);
+			ok = (next & 0xc0) == 0x80;
+			c = (c << 6) | (next & 0x3f);
+		}
+		i += ok ? length : 1;
+		if(!ok)
+			c = 0xfffd;
+		if(c >= 0x20 && (!f || !TTF_GlyphIsProvided32(f, c)))
+			missing.push_back(c);
+	}
+	return missing;
+}
+
 const TextImage *TextCache::get(const std::string &text, int pixelSize, std::uint32_t rgba)
 {
 	if(text.empty() || pixelSize <= 0 || fontPath_.empty())

@@ -32,6 +32,8 @@ public:
 
 	// The line at a pixel size in an RGBA colour; nullptr for empty text or without a font.
 	const TextImage *get(const std::string &text, int pixelSize, std::uint32_t rgba);
+	// The characters of a UTF-8 text that the font has no glyph for (they would draw as boxes), in order.
+	std::u32string missingGlyphs(const std::string &text);
 	// Whether a font was found.
 	bool ok() const { return !fontPath_.empty(); }
 	std::size_t size() const { return lines_.size(); }

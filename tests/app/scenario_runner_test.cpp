@@ -110,6 +110,39 @@ TEST_F(ScenarioRunnerTest, KillLosesOnlyWhatWasNotWritten)
 	EXPECT_EQ(run("expect int Coin 3\nset int roh 2\nquit\nstart\nexpect int roh 2\n", save), 0) << out_;
 }
 
+TEST_F(ScenarioRunnerTest, WorldTargetsArePressedThroughTheSameRouting)
+{
+	// A content folder of one scene: a rock whose collider sits 2 units above its origin, under a UI
+	// cover; a crate with no tap handler in the open.
+	const fs::path content = dir_ / "content";
+	fs::create_directories(content / "scenes");
+	std::ofstream(content / "game.json") << R"({"startScene": "Taps"})";
+	std::ofstream(content / "scenes" / "taps.json") << R"({"name": "Taps", "objects": [
+		{"name": "Main Camera", "position": [0, 0, -10], "components": [{"Camera": {"orthoSize": 5}}]},
+		{"name": "Rock", "position": [3, 0, 0], "components": [{"CircleCollider": {"offset": [0, 2], "radius": 0.5}}]},
+		{"name": "Crate", "position": [-3, 0, 0], "components": [{"BoxCollider": {"isTrigger": true}}]},
+		{"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+			{"name": "Cover", "components": [{"RectTransform": {"pos": [216, 144], "size": [100, 100]}},
+				{"Image": {}}, {"Button": {}}]}]}]})";
+	const fs::path file = dir_ / "taps.scn";
+	std::ofstream(file) << "scene Taps\ntap Rock\ntap Crate\ndrag Crate 1 0\nhold Crate\n";
+	app::ScenarioOptions options;
+	options.script = file;
+	options.content = content;
+	std::ostringstream out;
+	EXPECT_EQ(app::runScenario(options, out), 1);
+	const std::string text = out.str();
+	// The rock is pressed at its collider, where the UI takes the press first.
+	EXPECT_NE(text.find("taps.scn:2: tap \"Rock\": the press would go to \"Canvas/Cover\""),
+	          std::string::npos)
+	    << text;
+	// An area without a tap handler swallows nothing, and a world target may be dragged or held.
+	for(const char *line : {"taps.scn:3: tap \"Crate\": the press would go to nothing",
+	                        "taps.scn:4: drag \"Crate\": the press would go to nothing",
+	                        "taps.scn:5: hold \"Crate\": the press would go to nothing"})
+		EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 TEST(DamagedSave, ThePlayerIsToldOnTheStartMenu)
 {
 	char pattern[] = "/tmp/sunfield-damaged-XXXXXX";

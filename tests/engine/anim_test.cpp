@@ -371,11 +371,10 @@ TEST_F(AnimTest, TracksDriveAlphaOffsetScaleAndActive)
 	EXPECT_NEAR(body.localPosition.y, 6.0f, 1e-3f) << "the clip's offset is taken back, the other move stays";
 }
 
-TEST_F(AnimTest, WhatTheObjectCannotServeIsALoadError)
+TEST_F(AnimTest, UnknownEventNamesAreLoadErrorsAndMissingPartsAreLogged)
 {
 	addAnim("c", R"({"clips": {"Swing": {"length": 1, "events": [{"time": 0.1, "call": "Hit"},
-			{"time": 0.2, "call": "Explode"}],
-		"tracks": [{"property": "alpha", "target": "Shadow", "keys": [[0, 1]]}]}},
+			{"time": 0.2, "call": "Explode"}]}},
 		"states": [{"name": "Swing", "clip": "Swing"}]})");
 	addAnim("broken", R"({"states": [{"name": "A", "clip": "Swnig"}], "clips": {"Swing": {"length": 1}}})");
 	auto scene = [](const std::string &controller) {
@@ -389,9 +388,9 @@ TEST_F(AnimTest, WhatTheObjectCannotServeIsALoadError)
 	};
 	const std::vector<Case> cases = {
 	    {"c",
-	     {"/objects/0/components/2/Animator/controller", "object \"Hero\"",
-	      "anims/c.json:/clips/Swing/events/1/call: clip \"Swing\" calls \"Explode\", which no component",
-	      "anims/c.json:/clips/Swing/tracks/0/target: clip \"Swing\": no object \"Shadow\""}},
+	     {"test.json:/objects/0/components/2/Animator/controller", "object \"Hero\"",
+	      "anims/c.json:/clips/Swing/events/1/call: clip \"Swing\": no component type has an operation "
+	      "\"Explode\""}},
 	    {"brokn", {"no animation controller \"brokn\" (did you mean \"broken\"?)"}},
 	    {"broken", {"anims/broken.json:/states/0/clip: no clip \"Swnig\""}},
 	};
@@ -401,21 +400,23 @@ TEST_F(AnimTest, WhatTheObjectCannotServeIsALoadError)
 		ASSERT_FALSE(errors.empty()) << c.controller;
 		for(const std::string &part : c.parts)
 			EXPECT_NE(errors[0].find(part), std::string::npos) << part << " missing from: " << errors[0];
-		EXPECT_EQ(errors[0].find("Hit"), std::string::npos) << "an event the object serves is fine";
+		EXPECT_EQ(errors[0].find("Hit"), std::string::npos) << "an event some type serves is fine";
 	}
 
-	// An animator added by code has its object checked when it begins, and its known events still run.
-	load(R"({"name": "Code", "objects": [{"name": "Hero", "components": [{"Swordsman": {}}]}]})");
-	auto *added = object("Hero")->add<engine::Animator>();
-	ASSERT_TRUE(added);
+	// Operations that exist, but not on this object, and a track target that is not there, are logged
+	// with their place when the animator begins.
+	addAnim("d", R"({"clips": {"Swing": {"length": 1, "events": [{"time": 0.1, "call": "Hit"}],
+		"tracks": [{"property": "alpha", "target": "Shadow", "keys": [[0, 1]]}]}},
+		"states": [{"name": "Swing", "clip": "Swing"}]})");
 	ErrorCatcher logged;
-	added->controller = "c"; // made before its controller was named: it loads it again
-	added->onCreate();
+	load(R"({"name": "Lone", "objects": [{"name": "Hero", "components": [
+		{"Sprite": {}}, {"Animator": {"controller": "d"}}]}]})");
 	step(61);
 	ASSERT_EQ(logged.lines.size(), 2u) << ::testing::PrintToString(logged.lines);
-	EXPECT_NE(logged.lines[0].find("Explode"), std::string::npos) << logged.lines[0];
-	EXPECT_NE(logged.lines[1].find("Shadow"), std::string::npos) << logged.lines[1];
-	EXPECT_EQ(calls(), (Lines{"Hit"}));
+	for(const char *part : {"anims/d.json:/clips/Swing/events/0/call", "\"Hero\"", "calls \"Hit\""})
+		EXPECT_NE(logged.lines[0].find(part), std::string::npos)
+		    << part << " missing from: " << logged.lines[0];
+	EXPECT_NE(logged.lines[1].find("no object \"Shadow\""), std::string::npos) << logged.lines[1];
 
 	// The content check knows no object: it only asks whether any component type has the operation.
 	std::vector<engine::LoadError> loadErrors;
@@ -424,7 +425,6 @@ TEST_F(AnimTest, WhatTheObjectCannotServeIsALoadError)
 	engine::checkAnimEvents(*controller, registry(), loadErrors);
 	ASSERT_EQ(loadErrors.size(), 1u);
 	EXPECT_NE(loadErrors[0].toString().find("Explode"), std::string::npos) << loadErrors[0].toString();
-	EXPECT_NE(loadErrors[0].toString().find("/clips/Swing/events/1/call"), std::string::npos);
 }
 
 struct BadController {

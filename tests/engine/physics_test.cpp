@@ -162,6 +162,25 @@ TEST_F(PhysicsTest, AreaEnterStayExitInOrderWithAStayEveryStep)
 	EXPECT_EQ(probe("Area")->areas[0].otherLayer, "Default");
 }
 
+TEST_F(PhysicsTest, AnAreaWithoutABodyMovesWithItsObjectAndItsParent)
+{
+	// A sword's hit area, child of a hand: moving the hand carries the area onto the resting player.
+	loadObjects(R"(
+		{"name": "Player", "tag": "Player", "position": [-5, 0, 0], "components": [
+			{"Rigidbody": {}}, {"CircleCollider": {"radius": 0.5}}, {"PhysProbe": {}}]},
+		{"name": "Hand", "position": [5, 0, 0], "children": [
+			{"name": "Blade", "tag": "Blade", "position": [1, 0, 0], "components": [
+				{"BoxCollider": {"size": [1, 0.2], "isTrigger": true}}]}]})");
+	physicsSteps(2);
+	object("Hand")->setWorldPosition(Vec2{-6, 0});
+	physicsSteps(1);
+	EXPECT_EQ(eventsOf("Player"), (std::vector<std::string>{"enter Blade", "stay Blade"}));
+	object("Hand")->localPosition.y = 3; // a slide rather than a jump, still followed
+	physicsSteps(1);
+	EXPECT_EQ(eventsOf("Player").back(), "exit Blade");
+	EXPECT_EQ(object("Player")->worldPosition().xy(), (Vec2{-5, 0})) << "an area pushes nothing";
+}
+
 TEST_F(PhysicsTest, TurningEitherSideOffEndsTheOverlapWithAnExit)
 {
 	struct Case {
@@ -256,6 +275,16 @@ TEST_F(PhysicsTest, VelocityMovesTheObjectAndStaticBodiesStay)
 	const float x = object("Runner")->worldPosition().x;
 	physicsSteps(50);
 	EXPECT_NEAR(object("Runner")->worldPosition().x - x, 1.0f, 0.01f);
+
+	// A force pushes during one step only: 2 units on mass 2 for a second adds one unit per second.
+	runner->setVelocity({});
+	for(int i = 0; i < 50; ++i) {
+		runner->addForce({0, 2});
+		physicsSteps(1);
+	}
+	EXPECT_NEAR(runner->velocity().y, 1.0f, 1e-3f);
+	physicsSteps(10);
+	EXPECT_NEAR(runner->velocity().y, 1.0f, 1e-3f) << "no force is left over";
 }
 
 TEST_F(PhysicsTest, KinematicChildRidesItsMovingParent)

@@ -5,6 +5,7 @@
 #include "game/core/clock.h"
 #include "game/core/save_position.h"
 #include "game/core/sleep.h"
+#include "game/player/looks.h"
 #include "game/player/player_health_stafs.h"
 #include "support/scene_fixture.h"
 
@@ -24,6 +25,8 @@ protected:
 		store().setInt("avalinSaat", 1);
 		store().setInt("Day", 4);
 		meters(100, 50, 50, 50);
+		store().setFloat("PosXRoom", 3);
+		store().setFloat("PosYRoom", 1);
 	}
 	// Saved meters the player starts the scene with.
 	void meters(float health, float food, float water, float energy)
@@ -45,7 +48,8 @@ protected:
 				"posY": "PosYRoom"}}]},
 			{"name": "Clock", "components": [{"Clock": {}}]},
 			{"name": "PLAYER", "tag": "Player", "position": [3, 1], "components": [{"Rigidbody": {}},
-				{"PlayerHealthStafs": {}}]},
+				{"PlayerHealthStafs": {}}], "children": [{"name": "Head", "components": [{"pelk": {"Pelkk": "PLAYER/Head/Shut"}}],
+				"children": [{"name": "Shut", "active": false}]}]},
 			{"name": "Loading", "active": false},
 			{"name": "Sleep Button"},
 			{"name": "Lamp"},
@@ -160,9 +164,19 @@ TEST_F(SleepTest, HomeBedLaysThePlayerDownBeforeTheDayChanges)
 	EXPECT_FLOAT_EQ(object("PLAYER")->worldPosition().x, -4.5f);
 	EXPECT_FLOAT_EQ(object("PLAYER")->worldPosition().y, 2.2f);
 	EXPECT_TRUE(component<engine::Rigidbody>("PLAYER")->frozen);
+	EXPECT_TRUE(component<game::pelk>("PLAYER/Head")->Dead) << "the eyes stay shut";
+	EXPECT_TRUE(object("PLAYER/Head/Shut")->activeSelf());
 	EXPECT_EQ(store().getInt("Day"), 4) << "the day changes after lying down";
 	EXPECT_FALSE(object("Loading")->activeSelf());
-	seconds(2);
+	seconds(1.9);
+	EXPECT_EQ(store().getInt("Day"), 4);
+	int frames = 0;
+	while(store().getInt("Day") == 4 && frames < 30) {
+		step(1);
+		++frames;
+	}
+	EXPECT_NEAR((frames + 1 + 114) / 60.0, 2, 0.05) << "two seconds after the press";
+	ASSERT_EQ(engine().sceneName(), "Room");
 	EXPECT_EQ(store().getInt("Day"), 5);
 	EXPECT_TRUE(object("Loading")->activeSelf());
 	step(2);
@@ -174,24 +188,27 @@ TEST_F(SleepTest, HomeBedLaysThePlayerDownBeforeTheDayChanges)
 TEST_F(SleepTest, NoSecondDayAroundTheClocksOwnDayChange)
 {
 	struct Case {
+		const char *scene; // on the map the clock's own change also reloads the scene
 		const char *bed;
-		int mins;   // the press at 05:MM, after the clock's minute step
-		int frames; // frames into that minute before the press
+		int mins;   // the press at 05:MM; at 05:59 the clock has raised the day already
+		int frames; // frames into the scene before the press
 	};
-	const Case cases[] = {
-	    {"Tent Bed", 59, 5}, {"Home Bed", 59, 5}, {"Home Bed", 58, 20}, {"Home Bed", 57, 10}};
+	const Case cases[] = {{"Room", "Tent Bed", 59, 5},  {"Room", "Home Bed", 59, 5},
+	                      {"Room", "Home Bed", 58, 20}, {"Room", "Home Bed", 57, 10},
+	                      {"Map", "Home Bed", 58, 20},  {"Map", "Tent Bed", 58, 20}};
 	for(const Case &c : cases) {
-		SCOPED_TRACE(std::string(c.bed) + " at 05:" + std::to_string(c.mins));
+		SCOPED_TRACE(std::string(c.scene) + " " + c.bed + " at 05:" + std::to_string(c.mins));
 		store().setInt("Day", 4);
 		at(5, c.mins);
 		meters(100, 50, 50, 50);
-		loadRoom();
+		loadRoom(c.scene);
 		step(c.frames);
 		bed(c.bed).SleepBTN();
 		seconds(3);
-		EXPECT_EQ(engine().sceneName(), "Morning");
-		EXPECT_EQ(store().getInt("Day"), c.mins == 59 ? 4 : 5) << "one day change for the night";
+		EXPECT_EQ(engine().sceneName(), "Morning") << "the sleep's own load, not the clock's";
+		EXPECT_EQ(store().getInt("Day"), 5) << "one day change for the night";
 		EXPECT_EQ(store().getInt("Hours"), 6);
+		EXPECT_FLOAT_EQ(store().getFloat("CurEnergy"), 90) << "the night's meters were applied";
 	}
 }
 

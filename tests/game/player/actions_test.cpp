@@ -12,6 +12,7 @@
 #include "game/player/bazo_band_buy.h"
 #include "game/player/bazo_band_slct.h"
 #include "game/player/check_btn_tbr_mabr.h"
+#include "game/player/joy_stick2.h"
 #include "game/player/make_bullet.h"
 #include "game/player/manage_tabr_mabar.h"
 #include "game/player/player.h"
@@ -68,7 +69,7 @@ protected:
 		load(R"({"name": "Yard", "objects": [
 			{"name": "PLAYER", "tag": "Player", "layer": "Player", "components": [
 				{"Sprite": {"sprite": "player/idle_right"}}, {"Animator": {"controller": "player"}},
-				{"PlayerHealthStafs": {}},
+				{"PlayerHealthStafs": {}}, {"WalkSound": {}},
 				{"Player": {"attckPoint": "PLAYER/Hit", "layer": "Default", "layer2": "Default", "layer3": "animal",
 					"layer4": "Enemy", "LayerPirate": "Pirate", "AttackSpeed": [0.8, 0.6, 0.2],
 					"TabarDamage": [0, 10, 20, 30], "SelahDamage": [0, 40, 7], "drsadDmage": [0, 25, 10],
@@ -734,6 +735,23 @@ TEST_F(ArmBandShopTest, BuyingTakesThePricesSetsTheLevelAndUnlocksTheNext)
 	EXPECT_FALSE(interactable(1));
 	EXPECT_FALSE(offer(1).enabled());
 	EXPECT_TRUE(offer(2).enabled());
+}
+
+TEST_F(ActionsTest, WhileRidingTheBulletTakesTheHorsesFacing)
+{
+	store().setInt("Bullet", 2);
+	loadPlayer(R"({"name": "Horse", "scale": [-1, 1]},
+		{"name": "Canvas Joystick", "components": [{"RectTransform": {}}, {"Image": {}},
+			{"JoyStick2": {"Asb": "Horse", "JoystickImage": "Canvas Joystick/Knob"}}],
+			"children": [{"name": "Knob", "components": [{"RectTransform": {}}, {"Image": {}}]}]})");
+	step(1);
+	first<game::JoyStick2>()->Riding = true;
+	engine::GameObject *bullet = player().waitingBullet.get();
+	ASSERT_NE(bullet, nullptr);
+	player().BulletFire();
+	step(1);
+	EXPECT_TRUE(bullet->get<game::Tir>()->chap) << "the player faces right, the horse he rides left";
+	EXPECT_LT(bullet->localScale.x, 0) << "the picture points the way it flies";
 }
 
 } // namespace

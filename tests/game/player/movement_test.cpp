@@ -93,8 +93,9 @@ protected:
 		step();
 	}
 	game::JoyStick2 &stick() { return *component<game::JoyStick2>("Canvas/Hud/Joystick"); }
-	game::SvarShodnAsb &rider() { return *component<game::SvarShodnAsb>("PLAYER"); }
-	engine::GameObject &player() { return *object("PLAYER"); }
+	game::SvarShodnAsb &rider() { return *first<game::SvarShodnAsb>(); }
+	// Found by tag: while riding his path is under the horse.
+	engine::GameObject &player() { return *scene().findByTag("Player"); }
 	engine::GameObject &horse() { return *object("Horse"); }
 	// A finger on the joystick at this canvas offset from its centre (y up); runs one frame.
 	void press(engine::Vec2 offset, engine::PointerEvent::Kind kind = engine::PointerEvent::Kind::Down)
@@ -180,6 +181,21 @@ TEST_F(MovementTest, FullDeflectionWalksAtBaseSpeedAndStopsOnRelease)
 	EXPECT_EQ(player().get<engine::Rigidbody>()->velocity(), engine::Vec2{});
 }
 
+TEST_F(MovementTest, HidingTheJoystickMidDragStopsThePlayer)
+{
+	start();
+	press({120, 0});
+	step(10);
+	object("Canvas/Hud")->setActive(false);
+	const float hidden = player().worldPosition().x;
+	step(20);
+	EXPECT_NEAR(player().worldPosition().x, hidden, 0.11);
+	EXPECT_EQ(stick().InputDir, engine::Vec3{});
+	object("Canvas/Hud")->setActive(true);
+	step(20);
+	EXPECT_NEAR(player().worldPosition().x, hidden, 0.11) << "no finger left holding it";
+}
+
 TEST_F(MovementTest, BoostedBaseSpeedIsUsedAtOnce)
 {
 	start();
@@ -208,7 +224,7 @@ TEST_F(MovementTest, SwingLocksJoystick)
 {
 	start();
 	player().localScale = {-1, 1};
-	component<game::Player>("PLAYER")->Attacking = true;
+	player().get<game::Player>()->Attacking = true;
 	const engine::Vec3 before = player().worldPosition();
 	press({120, 0});
 	step(30);
@@ -219,7 +235,7 @@ TEST_F(MovementTest, SwingLocksJoystick)
 	EXPECT_FLOAT_EQ(player().localScale.x, -1) << "no turn during a swing";
 	EXPECT_FLOAT_EQ(player().get<engine::Animator>()->getFloat("speed"), 0);
 
-	component<game::Player>("PLAYER")->ResetAttack();
+	player().get<game::Player>()->ResetAttack();
 	press({120, 0}, engine::PointerEvent::Kind::Move);
 	step(30);
 	EXPECT_GT(player().worldPosition().x, before.x + 2);
@@ -270,7 +286,7 @@ TEST_F(MovementTest, MountPutsPlayerOnSaddleAndDismountThreeBelow)
 	EXPECT_EQ(player().parent(), &horse());
 	EXPECT_EQ(player().worldPosition(), saddle);
 	EXPECT_EQ(player().get<engine::Rigidbody>()->bodyType, "kinematic");
-	EXPECT_FALSE(object("PLAYER/Pa")->activeSelf());
+	EXPECT_FALSE(player().child("Pa")->activeSelf());
 	EXPECT_EQ(horse().layer, "Player");
 	EXPECT_GT(player().localScale.x, 0);
 	EXPECT_FALSE(object("Canvas/Hud/Ride/Text")->activeSelf());
@@ -292,7 +308,7 @@ TEST_F(MovementTest, MountPutsPlayerOnSaddleAndDismountThreeBelow)
 	EXPECT_EQ(body->bodyType, "dynamic");
 	EXPECT_FALSE(body->frozen);
 	EXPECT_TRUE(body->freezeRotation);
-	EXPECT_TRUE(object("PLAYER/Pa")->activeSelf());
+	EXPECT_TRUE(player().child("Pa")->activeSelf());
 	EXPECT_EQ(horse().layer, "Default");
 	EXPECT_FALSE(object("Canvas/Hud/Ride/Text")->activeSelf()) << "the hidden buttons stay hidden";
 	step();

@@ -157,6 +157,7 @@ TEST_F(VitalsTest, StartLoadsFillsOrComesBackDead)
 	    {"saved meters", 42.5f, 0, 5, 42.5f, false},
 	    {"left dead on day 2", 0, 0, 2, 0, true},
 	    {"dead on day 1 starts afresh", 0, 0, 1, 100, false},
+	    {"dead on day 0 starts afresh", -3, 0, 0, 100, false},
 	    {"respawn", 0, 1, 6, 100, false},
 	};
 	for(const Case &c : cases) {
@@ -173,8 +174,9 @@ TEST_F(VitalsTest, StartLoadsFillsOrComesBackDead)
 		EXPECT_EQ(store().getFloat("CurHealth"), c.health);
 		seconds(2.1);
 		EXPECT_EQ(shown("Canvas/Death"), c.dead);
-		if(c.dead)
+		if(c.dead) {
 			EXPECT_TRUE(object("PLAYER")->get<engine::Rigidbody>()->frozen);
+		}
 	}
 }
 

@@ -41,12 +41,9 @@ protected:
 	// Sounds started since the last call, oldest first.
 	std::vector<engine::RecordedSound> newSounds()
 	{
-		std::vector<engine::RecordedSound> out;
-		for(const engine::RecordedSound &s : engine().recordedAudio().sounds())
-			if(s.frame > seenFrame_ || (s.frame == seenFrame_ && !seenAll_))
-				out.push_back(s);
-		seenFrame_ = engine().time().frame;
-		seenAll_ = true;
+		engine::RecordingAudio &audio = engine().recordedAudio();
+		std::vector<engine::RecordedSound> out(audio.sounds().begin(), audio.sounds().end());
+		audio.clear();
 		return out;
 	}
 	engine::Contact touching(const char *tag)
@@ -55,10 +52,6 @@ protected:
 		c.otherTag = tag;
 		return c;
 	}
-
-private:
-	std::uint64_t seenFrame_ = 0; // sounds of frames up to this one were returned
-	bool seenAll_ = false;        // including those of seenFrame_ itself
 };
 
 TEST_F(EffectsTest, DesFadeWaitsFadesInStepsAndIsGoneAboutNineTenthsOfASecondLater)
@@ -141,8 +134,8 @@ TEST_F(EffectsTest, FootstepsFollowTheFloorUnderThePlayer)
 	    {"onto grass from wood", {{true, "wood"}, {true, "grass"}}, "step_grass", "step_grass2"},
 	    {"off wood", {{true, "wood"}, {false, "wood"}}, "step_grass", "step_grass2"},
 	    {"off the yard grass into the hut", {{true, "grass"}, {false, "grass"}}, "step_wood", "step_wood2"},
-	    // On a concrete patch when the hut's wooden floor comes back under him: both at once.
-	    {"wood and concrete at once", {{true, "boton"}, {true, "grass"}, {false, "grass"}}, "", ""},
+	    // Onto a concrete patch at the grass's edge, then off the grass onto the hut's wooden floor: both at once.
+	    {"wood and concrete at once", {{true, "grass"}, {true, "boton"}, {false, "grass"}}, "", ""},
 	};
 	for(const Case &c : cases) {
 		SCOPED_TRACE(c.what);
@@ -262,11 +255,11 @@ TEST_F(EffectsTest, CloudsComeInTurnsAndTheOldestGoesFromTheNinthCycle)
 	EXPECT_EQ(component<game::SpawnAbr>("Clouds")->Shomarsh, 8);
 	EXPECT_EQ(shown(), "1111");
 	seconds(15);
-	// Ninth cycle: the oldest (A) goes, and A comes back as the next in turn.
+	// From the ninth cycle on each cycle hides the oldest: A after the ninth, B after the tenth.
 	EXPECT_EQ(component<game::SpawnAbr>("Clouds")->FaAdd, 1);
-	EXPECT_EQ(shown(), "1111") << "A is hidden at the end of the cycle and shown at the start of the next";
+	EXPECT_EQ(shown(), "0111");
 	seconds(15);
-	EXPECT_EQ(shown(), "1011") << "B hidden after the tenth cycle";
+	EXPECT_EQ(shown(), "0011");
 }
 
 TEST_F(EffectsTest, CloudDriftsAlongXWithARandomLook)
@@ -313,7 +306,8 @@ TEST_F(EffectsTest, ButtonFadesInNearTheWalkingPlayerOnly)
 	addAnim("fade_button",
 	        R"({"parameters": {"fade": "bool"}, "states": [{"name": "Idle"}], "entry": "Idle"})");
 	load(R"({"name": "Map", "objects": [
-		{"name": "Joystick", "components": [{"JoyStick2": {}}]},
+		{"name": "Joystick", "components": [{"RectTransform": {}}, {"JoyStick2": {"JoystickImage": "Joystick/Knob"}}],
+			"children": [{"name": "Knob", "components": [{"RectTransform": {}}]}]},
 		{"name": "Button", "components": [{"Animator": {"controller": "fade_button"}}]},
 		{"name": "Trough", "components": [{"BTNfade": {"btnn": "Button", "Anim": "Button"}}]}]})");
 	EXPECT_FALSE(object("Button")->activeSelf()) << "hidden from the start";
