@@ -87,7 +87,9 @@ void softwareFrames(benchmark::State &state, int hours)
 		return;
 	}
 	{
-		platform::Drawer drawer(renderer, map.content().root());
+		platform::Drawer drawer(renderer, map.content().root(), surface);
+		// The first frame loads and prepares textures; the timing is of the frames after it.
+		drawer.draw(map.scene());
 		for(auto _ : state) {
 			drawer.draw(map.scene());
 			SDL_RenderPresent(renderer);
@@ -131,6 +133,7 @@ void BM_DrawMapWindowNight(benchmark::State &state)
 		state.SetLabel(std::string(info.name) + " renderer on " + SDL_GetCurrentVideoDriver());
 		{
 			platform::Drawer drawer(renderer, map.content().root());
+			drawer.draw(map.scene());
 			for(auto _ : state) {
 				drawer.draw(map.scene());
 				SDL_RenderPresent(renderer);

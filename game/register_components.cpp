@@ -81,8 +81,19 @@
 // Blow targets (their own subsystems complete them).
 #include "game/creatures/animal_health.h"
 #include "game/creatures/pirate_health.h"
+#include "game/farm/check_tree.h"
+#include "game/farm/coco_fall.h"
+#include "game/farm/delete_tree.h"
 #include "game/farm/sang_health.h"
 #include "game/farm/tree_health.h"
+
+// Farm plots.
+#include "game/farm/farm_things.h"
+#include "game/farm/may_rain.h"
+#include "game/farm/open_farm.h"
+
+// Inventory, eating and storage.
+#include "game/inventory/pick_up.h"
 
 namespace game {
 
@@ -193,6 +204,27 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registry.add<game::SangHealth>("SangHealth");
 	registry.add<game::AnimalHealth>("AnimalHealth");
 	registry.add<game::PirateHealth>("PirateHealth");
+
+	// Trees and rocks.
+	registry.add<game::CocoFall>("CocoFall");
+	registry.add<game::CheckTree>("CheckTree");
+	registry.add<game::CheckShowObjct>("CheckShowObjct");
+	registry.add<game::DeleteTree>("DeleteTree");
+
+	// Farm plots.
+	registry.add<game::FarmThings>("FarmThings");
+	registry.add<game::CheckSeeds>("CheckSeeds");
+	registry.add<game::BazrSelect>("BazrSelect");
+	registry.add<game::spinkler>("spinkler");
+	registry.add<game::OpenFarm>("OpenFarm");
+	registry.add<game::OneBtnFarm>("OneBtnFarm");
+	registry.add<game::MayRain>("MayRain");
+	registry.add<game::Unpack>("Unpack");
+
+	// Inventory, eating and storage.
+	registry.add<game::ItemMove>("ItemMove");
+	registry.add<game::GetItems>("GetItems");
+	registry.add<game::dropItem>("dropItem");
 }
 
 } // namespace game

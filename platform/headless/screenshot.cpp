@@ -47,7 +47,7 @@ bool saveScreenshot(const engine::Engine &engine, const fs::path &png, std::stri
 		return false;
 	}
 	{
-		Drawer drawer(renderer, engine.content().root());
+		Drawer drawer(renderer, engine.content().root(), surface);
 		drawer.draw(*scene);
 		SDL_RenderPresent(renderer);
 	}

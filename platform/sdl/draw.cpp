@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 namespace platform {
 
@@ -96,11 +97,13 @@ struct Drawer::Batch {
 	}
 };
 
-Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content)
+Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content, SDL_Surface *frame)
     : renderer_(renderer), atlas_(std::make_unique<Atlas>(renderer, content)),
-      text_(std::make_unique<TextCache>(renderer)), batch_(std::make_unique<Batch>())
+      text_(std::make_unique<TextCache>(renderer)), batch_(std::make_unique<Batch>()), frame_(frame)
 {
 	batch_->renderer = renderer;
+	if(SDL_RendererInfo info; SDL_GetRendererInfo(renderer_, &info) == 0)
+		software_ = info.name && std::string_view(info.name) == "software";
 	layers_ = {"Ground", "Default", "Front"};
 	const fs::path file = content / "render.json";
 	if(std::ifstream in(file); in) {
@@ -145,6 +148,8 @@ Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content)
 
 Drawer::~Drawer()
 {
+	for(auto &[key, copy] : scaled_)
+		SDL_DestroyTexture(copy.texture);
 	if(glow_)
 		SDL_DestroyTexture(glow_);
 	if(light_)
@@ -163,6 +168,18 @@ void Drawer::draw(const engine::Scene &scene)
 {
 	stats_ = {};
 	batch_->calls = 0;
+	// Scaled copies not drawn for a few seconds (a sprite gone, an animation frame at an old size) are let go.
+	constexpr long kKeepFrames = 300;
+	if(++frameNo_ % kKeepFrames == 0) {
+		for(auto it = scaled_.begin(); it != scaled_.end();) {
+			if(frameNo_ - it->second.lastUsed > kKeepFrames) {
+				SDL_DestroyTexture(it->second.texture);
+				it = scaled_.erase(it);
+			} else {
+				++it;
+			}
+		}
+	}
 	int w = 0, h = 0;
 	if(SDL_Texture *target = SDL_GetRenderTarget(renderer_))
 		SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
@@ -330,9 +347,9 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 					const int bottom = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
 					if(r <= 0 || bottom <= 0 || l >= out.x || top >= out.y || r <= l || bottom <= top)
 						continue;
-					const SDL_Rect dst{l, top, r - l, bottom - top};
-					SDL_RenderCopyEx(renderer_, t->texture, &src, &dst, 0, nullptr,
-					                 static_cast<SDL_RendererFlip>(flip));
+					const SDL_FRect dst{static_cast<float>(l), static_cast<float>(top),
+					                    static_cast<float>(r - l), static_cast<float>(bottom - top)};
+					copy(t->texture, src, dst, flip, c);
 					++stats_.batches;
 					continue;
 				}
@@ -384,10 +401,7 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 			}
 			const SDL_Rect src{a->x, a->y, a->w, a->h};
 			const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-			SDL_SetTextureColorMod(a->texture, c.r, c.g, c.b);
-			SDL_SetTextureAlphaMod(a->texture, c.a);
-			SDL_RenderCopyExF(renderer_, a->texture, &src, &dst, 0, nullptr,
-			                  static_cast<SDL_RendererFlip>(flip));
+			copy(a->texture, src, dst, flip, c);
 			++stats_.batches;
 			continue;
 		}
@@ -432,6 +446,167 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 	stats_.batches += batch_->calls;
 }
 
+std::size_t Drawer::ScaledHash::operator()(const ScaledKey &k) const
+{
+	std::size_t h = std::hash<const void *>{}(k.texture);
+	for(int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, k.flip})
+		h = h * 1000003u ^ static_cast<std::size_t>(v);
+	return h;
+}
+
+void Drawer::copy(SDL_Texture *texture, const SDL_Rect &src, const SDL_FRect &dst, int flip,
+                  const SDL_Color &tint)
+{
+	if(!software_) {
+		SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+		SDL_SetTextureAlphaMod(texture, tint.a);
+		SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+		return;
+	}
+	// Whole-pixel edges, as the software renderer would place them.
+	const int l = static_cast<int>(std::lround(dst.x)), t = static_cast<int>(std::lround(dst.y));
+	const int r = static_cast<int>(std::lround(dst.x + dst.w)),
+	          b = static_cast<int>(std::lround(dst.y + dst.h));
+	if(r <= l || b <= t)
+		return;
+	const SDL_Rect at{l, t, r - l, b - t};
+	int outW = 0, outH = 0;
+	SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+	if(SDL_Texture *target = SDL_GetRenderTarget(renderer_))
+		SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
+	if(r <= 0 || b <= 0 || l >= outW || t >= outH)
+		return;
+	const Scaled *kept = scaled({texture, src.x, src.y, src.w, src.h, at.w, at.h, flip});
+	if(!kept) {
+		SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+		SDL_SetTextureAlphaMod(texture, tint.a);
+		SDL_RenderCopyEx(renderer_, texture, &src, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+		return;
+	}
+	SDL_SetTextureColorMod(kept->texture, tint.r, tint.g, tint.b);
+	SDL_SetTextureAlphaMod(kept->texture, tint.a);
+	SDL_SetTextureBlendMode(kept->texture,
+	                        kept->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+	SDL_RenderCopy(renderer_, kept->texture, nullptr, &at);
+}
+
+const Drawer::Scaled *Drawer::scaled(const ScaledKey &key)
+{
+	if(auto it = scaled_.find(key); it != scaled_.end()) {
+		it->second.lastUsed = frameNo_;
+		return &it->second;
+	}
+	// Made once by the renderer itself, so it is the very stretch a direct copy would give.
+	Scaled made;
+	made.lastUsed = frameNo_;
+	made.texture =
+	    SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.outW, key.outH);
+	if(!made.texture)
+		return nullptr;
+	SDL_Texture *previous = SDL_GetRenderTarget(renderer_);
+	SDL_BlendMode sourceBlend = SDL_BLENDMODE_BLEND, drawBlend = SDL_BLENDMODE_BLEND;
+	SDL_GetTextureBlendMode(key.texture, &sourceBlend);
+	SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+	bool ok = SDL_SetRenderTarget(renderer_, made.texture) == 0;
+	if(ok) {
+		SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+		SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+		SDL_RenderClear(renderer_);
+		SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
+		SDL_SetTextureColorMod(key.texture, 255, 255, 255);
+		SDL_SetTextureAlphaMod(key.texture, 255);
+		const SDL_Rect src{key.x, key.y, key.w, key.h}, all{0, 0, key.outW, key.outH};
+		ok = SDL_RenderCopyEx(renderer_, key.texture, &src, &all, 0, nullptr,
+		                      static_cast<SDL_RendererFlip>(key.flip)) == 0;
+		std::vector<Uint32> px(static_cast<std::size_t>(key.outW) * key.outH);
+		if(ok &&
+		   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), key.outW * 4) == 0)
+			made.opaque = std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 255; });
+		SDL_SetTextureBlendMode(key.texture, sourceBlend);
+	}
+	SDL_SetRenderTarget(renderer_, previous);
+	SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+	if(!ok) {
+		SDL_DestroyTexture(made.texture);
+		return nullptr;
+	}
+	return &scaled_.emplace(key, made).first->second;
+}
+
+SDL_Surface *Drawer::frameSurface() const
+{
+	if(!software_ || SDL_GetRenderTarget(renderer_))
+		return nullptr;
+	SDL_Surface *frame = frame_;
+	if(!frame)
+		if(SDL_Window *window = SDL_RenderGetWindow(renderer_))
+			frame = SDL_GetWindowSurface(window);
+	int w = 0, h = 0;
+	SDL_GetRendererOutputSize(renderer_, &w, &h);
+	if(!frame || frame->w != w || frame->h != h || frame->format->BytesPerPixel != 4 ||
+	   frame->format->Rloss || frame->format->Gloss || frame->format->Bloss)
+		return nullptr;
+	return frame;
+}
+
+bool Drawer::multiplyLight(SDL_Surface *frame, int w, int h)
+{
+	// Called with the layer as the target: the world is already on the frame, and the layer can be read.
+	// The small layer, in the frame's own byte order; its alpha (or unused) byte is set so it keeps the frame's.
+	lightPixels_.resize(static_cast<std::size_t>(w) * h);
+	if(SDL_RenderReadPixels(renderer_, nullptr, frame->format->format, lightPixels_.data(), w * 4) != 0)
+		return false;
+	const Uint32 keep = frame->format->Amask
+	                        ? frame->format->Amask
+	                        : ~(frame->format->Rmask | frame->format->Gmask | frame->format->Bmask);
+	for(Uint32 &p : lightPixels_)
+		p |= keep;
+	const int fw = frame->w, fh = frame->h;
+	// Linear stretching samples the layer at pixel centres: screen pixel x looks at (x + 0.5) * w / fw - 0.5.
+	auto taps = [](int out, int in, int i) {
+		const float at = std::clamp((i + 0.5f) * in / out - 0.5f, 0.0f, static_cast<float>(in - 1));
+		const int i0 = static_cast<int>(at);
+		return Tap{i0, std::min(i0 + 1, in - 1), static_cast<std::uint16_t>((at - i0) * 256 + 0.5f)};
+	};
+	// Each layer row stretched across the screen first, four bytes a pixel. All sums fit in 16 bits, which
+	// lets the compiler work on many bytes at once.
+	const std::size_t rowBytes = static_cast<std::size_t>(fw) * 4;
+	lightRows_.resize(rowBytes * h);
+	columns_.resize(fw);
+	for(int x = 0; x < fw; ++x)
+		columns_[x] = taps(fw, w, x);
+	for(int y = 0; y < h; ++y) {
+		const auto *row = reinterpret_cast<const Uint8 *>(&lightPixels_[static_cast<std::size_t>(y) * w]);
+		Uint8 *o = &lightRows_[rowBytes * y];
+		for(int x = 0; x < fw; ++x) {
+			const Tap &t = columns_[x];
+			const std::uint16_t w1 = t.w1, w0 = static_cast<std::uint16_t>(256 - w1);
+			const Uint8 *a = row + t.i0 * 4, *b = row + t.i1 * 4;
+			for(int c = 0; c < 4; ++c)
+				o[x * 4 + c] = static_cast<Uint8>((a[c] * w0 + b[c] * w1 + 128) >> 8);
+		}
+	}
+	if(SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0)
+		return false;
+	auto *pixels = static_cast<Uint8 *>(frame->pixels);
+	for(int y = 0; y < fh; ++y) {
+		const Tap ty = taps(fh, h, y);
+		const Uint8 *__restrict a = &lightRows_[rowBytes * ty.i0];
+		const Uint8 *__restrict b = &lightRows_[rowBytes * ty.i1];
+		const std::uint16_t w1 = ty.w1, w0 = static_cast<std::uint16_t>(256 - w1);
+		Uint8 *__restrict d = pixels + static_cast<std::size_t>(y) * frame->pitch;
+		// The same sum as a MOD blend: frame * light / 255, rounded down.
+		for(std::size_t i = 0; i < rowBytes; ++i) {
+			const std::uint16_t l = static_cast<std::uint16_t>(a[i] * w0 + b[i] * w1 + 128) >> 8;
+			const std::uint16_t m = static_cast<std::uint16_t>(d[i] * l);
+			d[i] = static_cast<Uint8>(static_cast<std::uint16_t>(m + 1 + (m >> 8)) >> 8);
+		}
+	}
+	if(SDL_MUSTLOCK(frame))
+		SDL_UnlockSurface(frame);
+	return true;
+}
+
 SDL_Texture *Drawer::lightTarget(int w, int h)
 {
 	if(light_ && lightW_ == w && lightH_ == h)
@@ -463,6 +638,7 @@ void Drawer::drawLight(const engine::Scene &scene, Vec2 out)
 	if(!layer)
 		return;
 	SDL_Texture *previous = SDL_GetRenderTarget(renderer_);
+	SDL_Surface *frame = frameSurface(); // read before the layer becomes the target
 	SDL_SetRenderTarget(renderer_, layer);
 	const SDL_Color shade = toSdl(ambient->shade());
 	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -487,8 +663,12 @@ void Drawer::drawLight(const engine::Scene &scene, Vec2 out)
 			}
 			++stats_.lights;
 		}
+	// On the software renderer a stretched, blended copy of the layer costs several passes over the screen
+	// and a new picture every frame; the multiply is done by hand in one instead.
+	const bool done = frame && multiplyLight(frame, w, h);
 	SDL_SetRenderTarget(renderer_, previous);
-	SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
+	if(!done)
+		SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
 	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 	stats_.lightLayer = true;
 }
@@ -532,9 +712,7 @@ void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
 		const AtlasSprite *a = img->sprite.empty() ? nullptr : atlas_->find(img->sprite);
 		if(a) {
 			const SDL_Rect src{a->x, a->y, std::max(1, static_cast<int>(std::lround(a->w * fill))), a->h};
-			SDL_SetTextureColorMod(a->texture, c.r, c.g, c.b);
-			SDL_SetTextureAlphaMod(a->texture, c.a);
-			SDL_RenderCopyF(renderer_, a->texture, &src, &dst);
+			copy(a->texture, src, dst, 0, c);
 			SDL_SetTextureColorMod(a->texture, 255, 255, 255);
 			SDL_SetTextureAlphaMod(a->texture, 255);
 		} else {

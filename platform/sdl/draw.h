@@ -8,11 +8,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+struct SDL_Color;
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace engine {
 class GameObject;
@@ -39,7 +44,9 @@ struct DrawStats {
 class Drawer {
 public:
 	// Reads the atlas, the sorting layers (content/render.json) and the font; textures live on this renderer.
-	Drawer(SDL_Renderer *renderer, const std::filesystem::path &content);
+	// `frame` is the surface a software renderer draws on, when the caller made it: the night's light is then
+	// multiplied straight into its pixels (a software renderer's window surface is found without it).
+	Drawer(SDL_Renderer *renderer, const std::filesystem::path &content, SDL_Surface *frame = nullptr);
 	~Drawer();
 	Drawer(const Drawer &) = delete;
 	Drawer &operator=(const Drawer &) = delete;
@@ -57,6 +64,27 @@ public:
 
 private:
 	struct Batch;
+	// A part of a texture scaled (and flipped) to a size, for the software renderer.
+	struct ScaledKey {
+		SDL_Texture *texture = nullptr; // the source
+		int x = 0, y = 0, w = 0, h = 0; // the part of it, pixels
+		int outW = 0, outH = 0;         // the size it is drawn at, pixels
+		int flip = 0;                   // SDL_RendererFlip bits
+		bool operator==(const ScaledKey &) const = default;
+	};
+	struct ScaledHash {
+		std::size_t operator()(const ScaledKey &k) const;
+	};
+	struct Scaled {
+		SDL_Texture *texture = nullptr; // the part at its drawn size, the frame's pixel format
+		bool opaque = false;            // every pixel is fully opaque: copied without blending
+		long lastUsed = 0;              // the frame it was last drawn in
+	};
+	// Where one screen column (or row) samples the small light layer.
+	struct Tap {
+		int i0 = 0, i1 = 0;   // the two layer pixels between which it falls
+		std::uint16_t w1 = 0; // the second one's weight, of 256
+	};
 	// Index of a sorting layer by name; unknown names are "Default".
 	int layerIndex(const std::string &name) const;
 	void drawWorld(const engine::Scene &scene, engine::Vec2 out);
@@ -64,6 +92,16 @@ private:
 	void drawUi(const engine::Scene &scene, engine::Vec2 out);
 	void drawUiNode(const engine::GameObject &o, engine::Vec2 out, bool grey);
 	SDL_Texture *lightTarget(int w, int h);
+	// A part of a texture, tinted, over a screen rectangle; on the software renderer through a kept copy
+	// already at the drawn size, so each frame's copy is a plain blit and not a stretch.
+	void copy(SDL_Texture *texture, const SDL_Rect &src, const SDL_FRect &dst, int flip,
+	          const SDL_Color &tint);
+	// The kept copy for `key`, made on first use; nullptr when it cannot be made.
+	const Scaled *scaled(const ScaledKey &key);
+	// The surface the software renderer is drawing on now, or nullptr (another renderer, or a texture target).
+	SDL_Surface *frameSurface() const;
+	// Multiplies the frame by the small light layer just drawn (its pixels read back), stretched smoothly.
+	bool multiplyLight(SDL_Surface *frame, int w, int h);
 
 	SDL_Renderer *renderer_;          // where everything is drawn
 	std::unique_ptr<Atlas> atlas_;    // sprite sheets
@@ -77,6 +115,13 @@ private:
 	engine::Vec2 camCentre_;          // world point at the screen's centre this frame
 	float pixelsPerUnit_ = 1;         // screen pixels per world unit this frame
 	DrawStats stats_;                 // the last frame's counts
+	bool software_ = false;           // the renderer is SDL's software one, which stretches slowly
+	SDL_Surface *frame_ = nullptr;    // the surface the software renderer draws on, when given
+	std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_; // kept scaled copies (software renderer)
+	long frameNo_ = 0;                                         // frames drawn, to drop copies left unused
+	std::vector<std::uint32_t> lightPixels_;                   // the small light layer read back, its pixels
+	std::vector<std::uint8_t> lightRows_; // the light layer's rows stretched across the screen, bytes
+	std::vector<Tap> columns_;            // where each screen column samples the light layer
 };
 
 } // namespace platform
