@@ -1,4 +1,5 @@
-// Speed of the engine's frame: the tick pass, resuming routines, and loading the Map scene.
+// Speed of the engine's frame: the tick pass, resuming routines, loading the Map scene (the day-change
+// reload) and one frame of the full Map with the player walking.
 
 #include "engine/data/content.h"
 #include "engine/routine/routine.h"
@@ -212,5 +213,42 @@ void BM_LoadMapScene(benchmark::State &state)
 		}
 }
 BENCHMARK(BM_LoadMapScene)->Unit(benchmark::kMillisecond);
+
+// One frame of the full Map, logic and physics (nothing drawn), while the player walks back and forth.
+void BM_MapFrameWalking(benchmark::State &state)
+{
+	BenchWorld world;
+	if(std::string error = world.indexContent(); !error.empty()) {
+		state.SkipWithError(error.c_str());
+		return;
+	}
+	if(!world.engine().loadSceneNow("Map")) {
+		state.SkipWithError("the Map scene does not load");
+		return;
+	}
+	for(int i = 0; i < 120; ++i) // past the start-up passes and their half-second waits
+		world.engine().frame(kFrame);
+	engine::Input &input = world.engine().input;
+	int frames = 0;
+	for(auto _ : state) {
+		// Two seconds each way, so he stays near the farm and the forest.
+		if(frames % 240 == 0) {
+			input.keyUp("a");
+			input.keyDown("d");
+		} else if(frames % 240 == 120) {
+			input.keyUp("d");
+			input.keyDown("a");
+		}
+		world.engine().frame(kFrame);
+		++frames;
+	}
+	std::size_t objects = 0;
+	world.scene().forEachObject([&](engine::GameObject &) {
+		++objects;
+		return true;
+	});
+	state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_MapFrameWalking)->Unit(benchmark::kMicrosecond);
 
 } // namespace
