@@ -93,6 +93,7 @@
 #include "game/farm/open_farm.h"
 
 // Inventory, eating and storage.
+#include "game/inventory/inventory.h"
 #include "game/inventory/pick_up.h"
 
 namespace game {
@@ -225,6 +226,17 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registry.add<game::ItemMove>("ItemMove");
 	registry.add<game::GetItems>("GetItems");
 	registry.add<game::dropItem>("dropItem");
+	registry.add<game::selectItems>("selectItems");
+	registry.add<game::DeleteAnEat>("DeleteAnEat");
+	registry.add<game::InventorySlots>("InventorySlots");
+	registry.add<game::OpenAnClose>("OpenAnClose");
+	registry.add<game::foodInAndMatIN>("foodInAndMatIN");
+	registry.add<game::changeInInvent>("changeInInvent");
+	registry.add<game::CheckFoodChiz>("CheckFoodChiz");
+	registry.add<game::WaterCan>("WaterCan");
+	registry.add<game::StorageBox>("StorageBox");
+	registry.add<game::SoundEat>("SoundEat");
+	registry.add<game::ShowMoney>("ShowMoney");
 }
 
 } // namespace game

@@ -32,11 +32,14 @@ void OnoOff::setPulsed(bool enabled)
 
 engine::Routine OnoOff::OnOff()
 {
-	// Runs until this object is deactivated, which stops its routines.
+	// Runs until this object is deactivated, which stops its routines. While this component is disabled
+	// (a fixed view holds the follower off) the pulse leaves the other component as it is.
 	for(;;) {
-		setPulsed(true);
+		if(enabled())
+			setPulsed(true);
 		co_await engine::WaitSeconds{kOnSeconds};
-		setPulsed(false);
+		if(enabled())
+			setPulsed(false);
 		co_await engine::WaitSeconds{kOffSeconds};
 	}
 }

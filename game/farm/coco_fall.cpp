@@ -11,17 +11,31 @@ void CocoFall::describe(engine::Fields<CocoFall> &fields)
 	fields.action("Farm", &CocoFall::Farm);
 }
 
-void CocoFall::Farm()
+namespace {
+
+void hang(const std::vector<engine::ObjectRef> &cocos, bool free)
 {
-	for(const engine::ObjectRef &ref : Cocos) {
+	for(const engine::ObjectRef &ref : cocos) {
 		engine::GameObject *coco = ref.get();
 		if(!coco)
 			continue;
 		if(ItemMove *move = coco->get<ItemMove>())
-			move->setEnabled(true);
+			move->setEnabled(free);
 		if(engine::CircleCollider *circle = coco->get<engine::CircleCollider>())
-			circle->setEnabled(true);
+			circle->setEnabled(free);
 	}
+}
+
+} // namespace
+
+void CocoFall::onCreate()
+{
+	hang(Cocos, false);
+}
+
+void CocoFall::Farm()
+{
+	hang(Cocos, true);
 	destroy();
 }
 

@@ -13,6 +13,8 @@ class CocoFall final : public engine::Component {
 public:
 	std::vector<engine::ObjectRef> Cocos; // coconut pick-ups whose ItemMove and circle collider start off
 
+	// Holds the coconuts still: their pick-up behaviour and collider are off until the palm falls.
+	void onCreate() override;
 	// The palm fell: each coconut's pick-up behaviour and collider are switched on; then this goes away.
 	void Farm();
 

@@ -154,7 +154,10 @@ void FarmThings::onBegin()
 		Vaziat = kPlotTilled;
 	}
 
-	if(const Crop *crop = cropNamed(ChiKashte)) {
+	const Crop *crop = cropNamed(ChiKashte);
+	if(!crop)
+		clearPlant();
+	if(crop) {
 		const std::vector<std::string> &pictures = this->*crop->pictures;
 		const int top = pictures.empty() ? 0 : static_cast<int>(pictures.size()) - 1;
 		// A saved stage outside the list (a damaged save, a list made shorter) is taken as its nearest
@@ -351,12 +354,16 @@ void FarmThings::showStage(const std::vector<std::string> &pictures, int stage)
 	if(!plant || pictures.empty())
 		return;
 	plant->sprite = pictures[engine::clampIndex(stage, pictures.size())];
+	plant->setEnabled(true);
 }
 
 void FarmThings::clearPlant()
 {
-	if(engine::Sprite *plant = PlantSprite.get())
+	// A sprite with no picture would still draw a square: it is turned off as well.
+	if(engine::Sprite *plant = PlantSprite.get()) {
 		plant->sprite.clear();
+		plant->setEnabled(false);
+	}
 }
 
 void BazrSelect::describe(engine::Fields<BazrSelect> &fields)

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/ono_off.h"
 #include "game/farm/farm_things.h"
 #include "game/player/activate_shild.h"
 #include "game/player/boost_activate.h"
@@ -87,6 +88,9 @@ void OpenFarm::OpenFarms()
 	}
 	if(engine::GameObject *stand = plyrPos.get())
 		player->setWorldPosition(stand->worldPosition().xy());
+	// The follower's pulse is held off too, or it would turn the follower back on.
+	if(auto *pulse = cam->get<OnoOff>())
+		pulse->setEnabled(false);
 	if(auto *follow = cam->get<NewCamFollow>())
 		follow->setEnabled(false);
 	if(auto *pinch = cam->get<panZoom>())
@@ -134,6 +138,8 @@ void OpenFarm::CloseFarms()
 	if(engine::GameObject *cam = Cam.get()) {
 		if(auto *follow = cam->get<NewCamFollow>())
 			follow->setEnabled(true);
+		if(auto *pulse = cam->get<OnoOff>())
+			pulse->setEnabled(true);
 		if(auto *pinch = cam->get<panZoom>())
 			pinch->setEnabled(true);
 		if(auto *camera = cam->get<engine::Camera>())

@@ -55,6 +55,19 @@ T *findBelow(engine::GameObject &o)
 	return nullptr;
 }
 
+// The first sprite showing on an object or below it.
+engine::Sprite *shownSprite(engine::GameObject &o)
+{
+	if(!o.activeInHierarchy())
+		return nullptr;
+	if(engine::Sprite *s = o.get<engine::Sprite>(); s && s->enabled())
+		return s;
+	for(engine::GameObject *c : o.children())
+		if(engine::Sprite *s = shownSprite(*c))
+			return s;
+	return nullptr;
+}
+
 } // namespace
 
 void TreeHealth::describe(engine::Fields<TreeHealth> &fields)
@@ -138,6 +151,11 @@ void TreeHealth::onBegin()
 			stump->children()[1]->setActive(true);
 		tane = true;
 		remove(miniMapIcon);
+		// Nothing is left to animate: the crown it moves is gone.
+		if(engine::Animator *a = anim.get(); a && &a->object() == &object()) {
+			a->destroy();
+			anim = {};
+		}
 		if(st == kTreeHalfFelled)
 			scaleHalf();
 		if(Pulm)
@@ -259,11 +277,16 @@ void TreeHealth::DesColl()
 engine::Routine TreeHealth::FadeOut()
 {
 	co_await engine::WaitSeconds{kFadeWait};
+	// Without a picture set, the crown's picture that shows now (the fallen one) fades.
+	engine::Ref<engine::Sprite> pic;
+	if(engine::GameObject *o = sprite.get())
+		pic = engine::refTo<engine::Sprite>(o->get<engine::Sprite>());
+	else if(engine::GameObject *crown = Tree.get())
+		pic = engine::refTo<engine::Sprite>(shownSprite(*crown));
 	float alpha = 1;
 	auto apply = [&] {
-		if(engine::GameObject *o = sprite.get())
-			if(engine::Sprite *pic = o->get<engine::Sprite>())
-				pic->color.a = std::max(alpha, 0.0f);
+		if(engine::Sprite *p = pic.get())
+			p->color.a = std::max(alpha, 0.0f);
 	};
 	apply();
 	while(alpha >= kFadeEnd) {

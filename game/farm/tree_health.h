@@ -50,8 +50,8 @@ public:
 	engine::ObjectRef NimDrop;           // the crown's drop of a half-size tree
 	bool Pulm = false;                   // a palm with coconuts
 	std::vector<engine::ObjectRef> coco; // the palm's coconuts
-	engine::ObjectRef sprite;            // the object whose picture fades out after the fall
-	engine::ObjectRef seda;              // the falling sound's object (an AudioSource)
+	engine::ObjectRef sprite; // the picture that fades after the fall; unset: the crown's shown one
+	engine::ObjectRef seda;   // the falling sound's object (an AudioSource)
 
 	std::string saveName;      // state: the object's name, the key of its growth state
 	int currentHealth = 0;     // state: crown health left (may go below 0)

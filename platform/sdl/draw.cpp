@@ -457,16 +457,17 @@ std::size_t Drawer::ScaledHash::operator()(const ScaledKey &k) const
 void Drawer::copy(SDL_Texture *texture, const SDL_Rect &src, const SDL_FRect &dst, int flip,
                   const SDL_Color &tint)
 {
+	if(tint.a == 0)
+		return; // fully see-through: blending it changes no pixel, however large it is
 	if(!software_) {
 		SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
 		SDL_SetTextureAlphaMod(texture, tint.a);
 		SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 		return;
 	}
-	// Whole-pixel edges, as the software renderer would place them.
-	const int l = static_cast<int>(std::lround(dst.x)), t = static_cast<int>(std::lround(dst.y));
-	const int r = static_cast<int>(std::lround(dst.x + dst.w)),
-	          b = static_cast<int>(std::lround(dst.y + dst.h));
+	// Whole pixels as the software renderer itself places a copy: corner and size each cut to an integer.
+	const int l = static_cast<int>(dst.x), t = static_cast<int>(dst.y);
+	const int r = l + static_cast<int>(dst.w), b = t + static_cast<int>(dst.h);
 	if(r <= l || b <= t)
 		return;
 	const SDL_Rect at{l, t, r - l, b - t};

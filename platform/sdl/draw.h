@@ -72,9 +72,11 @@ private:
 		int flip = 0;                   // SDL_RendererFlip bits
 		bool operator==(const ScaledKey &) const = default;
 	};
+	// Hashes a ScaledKey for the map of kept copies.
 	struct ScaledHash {
 		std::size_t operator()(const ScaledKey &k) const;
 	};
+	// A kept scaled copy.
 	struct Scaled {
 		SDL_Texture *texture = nullptr; // the part at its drawn size, the frame's pixel format
 		bool opaque = false;            // every pixel is fully opaque: copied without blending
@@ -110,7 +112,7 @@ private:
 	std::vector<std::string> layers_; // sorting layers, back to front
 	int defaultLayer_ = 0;            // index of "Default" in layers_
 	SDL_Texture *glow_ = nullptr;     // soft round gradient every light draws with
-	SDL_Texture *light_ = nullptr;    // the screen-sized light layer
+	SDL_Texture *light_ = nullptr;    // the light layer, a quarter of the screen each way
 	int lightW_ = 0, lightH_ = 0;     // its size, pixels
 	engine::Vec2 camCentre_;          // world point at the screen's centre this frame
 	float pixelsPerUnit_ = 1;         // screen pixels per world unit this frame

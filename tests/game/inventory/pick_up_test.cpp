@@ -15,6 +15,7 @@ protected:
 	// A player with his pick-up area at (0, 0) and one item at (3, 0) of the given key and settings.
 	engine::Scene &loadWith(const std::string &itemSettings, bool doubled = false)
 	{
+		store().setInt("DoubleSecends", doubled ? 30 : 0);
 		return load(R"({"name": "Map", "objects": [
 			{"name": "PLAYER", "tag": "Player", "layer": "Player", "components": [
 				{"Double": {"GetItem": "PLAYER/Double Collector"}}], "children": [
