@@ -138,6 +138,19 @@ Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize)
 	return {canvas.x * k, screenSize.y - canvas.y * k};
 }
 
+void moveOnto(GameObject &marker, const GameObject &place)
+{
+	auto *to = marker.get<RectTransform>();
+	const auto *from = place.get<RectTransform>();
+	if(to && from) {
+		to->anchorMin = from->anchorMin;
+		to->anchorMax = from->anchorMax;
+		to->pivot = from->pivot;
+		to->pos = from->pos;
+	} else
+		marker.setWorldPosition(place.worldPosition());
+}
+
 bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out)
 {
 	if(object.get<Canvas>()) {

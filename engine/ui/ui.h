@@ -144,6 +144,9 @@ struct Hit {
 Hit hitTest(const Scene &scene, Vec2 screen, Vec2 screenSize);
 // The active world camera of a scene, or nullptr.
 Camera *mainCamera(const Scene &scene);
+// Puts a marker (a selection frame, a highlight) onto a place: a widget takes the place's anchors, pivot and
+// position; a world object takes its world position.
+void moveOnto(GameObject &marker, const GameObject &place);
 
 } // namespace ui
 

@@ -387,16 +387,7 @@ void BazrSelect::onLateTick()
 		return;
 	light->setActive(true);
 	// Widgets are placed by their rectangles: the highlight, a sibling of the buttons, takes this one's.
-	auto *lightRect = light->get<engine::RectTransform>();
-	auto *ownRect = get<engine::RectTransform>();
-	if(lightRect && ownRect) {
-		lightRect->anchorMin = ownRect->anchorMin;
-		lightRect->anchorMax = ownRect->anchorMax;
-		lightRect->pivot = ownRect->pivot;
-		lightRect->pos = ownRect->pos;
-	} else {
-		light->setWorldPosition(object().worldPosition());
-	}
+	engine::ui::moveOnto(*light, object());
 }
 
 void BazrSelect::Bazr()

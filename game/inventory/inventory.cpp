@@ -123,17 +123,9 @@ void selectItems::select()
 		frame->setActive(true);
 		if(auto *image = frame->get<engine::Image>())
 			image->setEnabled(true);
-		auto *to = frame->get<engine::RectTransform>();
-		const auto *from = get<engine::RectTransform>();
-		if(to && from) {
-			to->anchorMin = from->anchorMin;
-			to->anchorMax = from->anchorMax;
-			to->pivot = from->pivot;
-			to->pos = from->pos;
-		} else {
-			const engine::Vec3 at = object().worldPosition();
-			frame->setWorldPosition(engine::Vec3{at.x, at.y, 0});
-		}
+		engine::ui::moveOnto(*frame, object());
+		if(!frame->get<engine::RectTransform>()) // a world frame stays at depth 0
+			frame->setWorldPosition(engine::Vec3{frame->worldPosition().x, frame->worldPosition().y, 0});
 	}
 	store().setString("itemSelected", saveTedad);
 	if(foodMood) {
@@ -421,14 +413,7 @@ void changeInInvent::Changes()
 	auto moveTo = [](engine::GameObject *marker, engine::GameObject *place) {
 		if(!marker || !place)
 			return;
-		auto *to = marker->get<engine::RectTransform>();
-		const auto *from = place->get<engine::RectTransform>();
-		if(to && from) {
-			to->anchorMin = from->anchorMin;
-			to->anchorMax = from->anchorMax;
-			to->pos = from->pos;
-		} else
-			marker->setWorldPosition(place->worldPosition());
+		engine::ui::moveOnto(*marker, *place);
 	};
 	moveTo(OpenChz.get(), vast.get());
 	moveTo(CloseChz.get(), baql.get());

@@ -3,6 +3,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/ui.h"
 #include "game/player/bazo_band_buy.h"
 
 #include <string>
@@ -87,18 +88,8 @@ void BazoBandSlct::entkhab()
 	engine::GameObject *frame = Doresh.get();
 	if(!frame)
 		frame = b->Doresh.get();
-	if(frame) {
-		auto *to = frame->get<engine::RectTransform>();
-		const auto *from = get<engine::RectTransform>();
-		if(to && from) {
-			to->anchorMin = from->anchorMin;
-			to->anchorMax = from->anchorMax;
-			to->pivot = from->pivot;
-			to->pos = from->pos;
-		} else {
-			frame->setWorldPosition(object().worldPosition());
-		}
-	}
+	if(frame)
+		engine::ui::moveOnto(*frame, object());
 	b->Ahn = ahn;
 	b->Tala = tla;
 	b->Almas = alms;
