@@ -295,6 +295,14 @@ void Builder::setFields()
 			const std::string &key = it.key();
 			const std::string at = p.pointer + "/" + escapePointer(key);
 			const FieldInfo *f = type.field(key);
+			if(!f && key == "enabled") {
+				// Every component may start switched off, as some pick-ups and effects do until called.
+				if(it.value().is_boolean())
+					c.setEnabled(it.value().get<bool>());
+				else
+					error(p.file, at, &c.object(), "\"enabled\" must be true or false");
+				continue;
+			}
 			if(!f) {
 				std::vector<std::string> names;
 				for(const FieldInfo &fi : type.fields)

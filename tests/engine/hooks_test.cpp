@@ -130,8 +130,8 @@ TEST_F(Lifecycle, BeginRunsOnceOnTheFirstLiveFrame)
 		{"name": "Now", "components": [{"Probe": {}}]},
 		{"name": "Later", "active": false, "components": [{"Probe": {}}]},
 		{"name": "Shelf", "active": false, "children": [{"name": "Item", "components": [{"Probe": {}}]}]},
-		{"name": "Off", "components": [{"Probe": {}}]}]})");
-	probe("Off")->setEnabled(false);
+		{"name": "Off", "components": [{"Probe": {"enabled": false}}]}]})");
+	EXPECT_FALSE(probe("Off")->enabled()) << "scene data may start a component switched off";
 
 	step(1);
 	EXPECT_EQ(seen({"begin"}), (Lines{"Now.begin"})) << "the scene's first frame begins what is live";

@@ -93,6 +93,8 @@ TEST_F(LoadErrors, EachErrorIsLocatedAndExplained)
 	     R"(no object "Shelf/Lmap" (did you mean "Shelf/Lamp"?))"},
 	    {"misspelt object key", R"({"name": "A", "postion": [1, 2]})", "test.json:/objects/0/postion", "A",
 	     R"(unknown object key "postion" (did you mean "position"?))"},
+	    {"enabled that is not a flag", R"({"name": "A", "components": [{"Gauge": {"enabled": 0}}]})",
+	     "test.json:/objects/0/components/0/Gauge/enabled", "A", R"("enabled" must be true or false)"},
 	    {"state as a data key", R"({"name": "A", "components": [{"Gauge": {"reading": 2}}]})",
 	     "test.json:/objects/0/components/0/Gauge/reading", "A", R"("reading" is run-time state of Gauge)"},
 	    {"required field missing", R"({"name": "A", "components": [{"Needy": {}}]})",
