@@ -88,6 +88,7 @@
 #include "game/farm/tree_health.h"
 
 // Farm plots.
+#include "game/farm/farm_cursor.h"
 #include "game/farm/farm_things.h"
 #include "game/farm/may_rain.h"
 #include "game/farm/open_farm.h"
@@ -218,6 +219,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registry.add<game::BazrSelect>("BazrSelect");
 	registry.add<game::spinkler>("spinkler");
 	registry.add<game::OpenFarm>("OpenFarm");
+	registry.add<game::FarmCursor>("FarmCursor");
 	registry.add<game::OneBtnFarm>("OneBtnFarm");
 	registry.add<game::MayRain>("MayRain");
 	registry.add<game::Unpack>("Unpack");

@@ -17,7 +17,8 @@ std::vector<ActionBinding> defaultBindings()
 {
 	return {{"attack", {"space", "j"}, {"x", "rb"}},
 	        {"use", {"e", "return", "k"}, {"a"}},
-	        {"inventory", {"i", "tab"}, {"y"}}};
+	        {"inventory", {"i", "tab"}, {"y"}},
+	        {"back", {"escape", "backspace"}, {"b"}}};
 }
 
 bool Input::keyHeld(std::string_view key) const

@@ -26,7 +26,7 @@ struct ActionBinding {
 };
 
 // The desktop's usual map: attack = space, j or pad X / right shoulder; use = e, enter, k or pad A;
-// inventory = i, tab or pad Y.
+// inventory = i, tab or pad Y; back = escape, backspace or pad B.
 std::vector<ActionBinding> defaultBindings();
 
 class Input {

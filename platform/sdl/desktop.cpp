@@ -119,6 +119,28 @@ const char *keyName(SDL_Scancode code)
 		return "tab";
 	case SDL_SCANCODE_ESCAPE:
 		return "escape";
+	case SDL_SCANCODE_BACKSPACE:
+		return "backspace";
+	case SDL_SCANCODE_1:
+		return "1";
+	case SDL_SCANCODE_2:
+		return "2";
+	case SDL_SCANCODE_3:
+		return "3";
+	case SDL_SCANCODE_4:
+		return "4";
+	case SDL_SCANCODE_5:
+		return "5";
+	case SDL_SCANCODE_6:
+		return "6";
+	case SDL_SCANCODE_7:
+		return "7";
+	case SDL_SCANCODE_8:
+		return "8";
+	case SDL_SCANCODE_9:
+		return "9";
+	case SDL_SCANCODE_0:
+		return "0";
 	default:
 		return nullptr;
 	}
