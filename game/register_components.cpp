@@ -19,6 +19,7 @@
 #include "game/core/hint.h"
 #include "game/core/if_english.h"
 #include "game/core/load_scene.h"
+#include "game/core/new_game_gifts.h"
 #include "game/core/save_position.h"
 #include "game/core/sleep.h"
 #include "game/core/snow_man_color.h"
@@ -122,6 +123,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registry.add<game::Hint>("hint");
 	registry.add<game::SnowManColor>("SnowManColor");
 	registry.add<game::Exit>("exit");
+	registry.add<game::NewGameGifts>("NewGameGifts");
 
 	// Screens.
 	registry.add<game::SettingsScreen>("SettingsScreen");
