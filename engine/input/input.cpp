@@ -18,7 +18,8 @@ std::vector<ActionBinding> defaultBindings()
 	return {{"attack", {"space", "j"}, {"x", "rb"}},
 	        {"use", {"e", "return", "k"}, {"a"}},
 	        {"inventory", {"i", "tab"}, {"y"}},
-	        {"back", {"escape", "backspace"}, {"b"}}};
+	        {"back", {"escape", "backspace"}, {"b"}},
+	        {"confirm", {"return"}, {"a"}}};
 }
 
 bool Input::keyHeld(std::string_view key) const

@@ -7,6 +7,7 @@
 #include "engine/scene/fields.h"
 #include "engine/ui/drag_area.h"
 #include "engine/ui/light.h"
+#include "engine/ui/navigator.h"
 #include "engine/ui/notice.h"
 #include "engine/ui/ui.h"
 
@@ -26,6 +27,7 @@ void registerEngineComponents(ComponentRegistry &registry)
 	registry.add<ParticleEmitter>("ParticleEmitter");
 	registry.add<NoticeLabel>("NoticeLabel");
 	registry.add<DragArea>("DragArea");
+	registry.add<ButtonNavigator>("ButtonNavigator");
 	registry.add<AmbientLight>("AmbientLight");
 	registry.add<LightSource>("LightSource");
 	registry.add<Rigidbody>("Rigidbody");

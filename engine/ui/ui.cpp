@@ -64,12 +64,23 @@ void Button::pointerUp(const PointerEvent &, bool inside)
 			c.invoke();
 }
 
+bool Button::uncovered() const
+{
+	// A key presses only what a finger at the button's centre would: a screen opened over it keeps it.
+	const Vec2 size = engine().screenSize;
+	Rect r;
+	if(!ui::rectOf(object(), size, r))
+		return true;
+	const ui::Hit hit = ui::hitTest(scene(), ui::canvasToScreen(r.center(), size), size);
+	return hit.receiver == &object();
+}
+
 void Button::onTick()
 {
 	if(action.empty())
 		return;
 	const Input &input = engine().input;
-	if(!byAction_ && !pressed && interactable && input.actionPressed(action)) {
+	if(!byAction_ && !pressed && interactable && input.actionPressed(action) && uncovered()) {
 		pointerDown({});
 		byAction_ = pressed;
 	} else if(byAction_ && !input.actionHeld(action)) {

@@ -93,6 +93,9 @@ public:
 
 private:
 	bool byAction_ = false; // the current press came from the action's key, not a finger
+
+	// Whether a press at this button's centre would reach it (nothing opened over it).
+	bool uncovered() const;
 };
 
 // A picture in the world; a negative x scale on the object flips it.

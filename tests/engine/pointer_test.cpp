@@ -195,7 +195,7 @@ TEST_F(Pointers, AButtonsActionKeyPressesItLikeAFinger)
 	    button("A",
 	           R"(, "action": "use", "onDown": [{"target": "Log", "call": "Clicks.hit", "args": ["A down"]}],
 			"onUp": [{"target": "Log", "call": "Clicks.hit", "args": ["A up"]}])"));
-	loadUi(canvas("C", 0, a));
+	loadUi(canvas("C", 0, a + ", " + widget("Screen", R"({"Image": {}})", "", 200, 200, 400, false)));
 	auto *buttonA = component<engine::Button>("C/A");
 	engine().input.keyDown("e");
 	step(1);
@@ -217,6 +217,15 @@ TEST_F(Pointers, AButtonsActionKeyPressesItLikeAFinger)
 	EXPECT_EQ(clicks(), (Lines{"A down", "A up", "A"}));
 	clicks().clear();
 	buttonA->interactable = false;
+	engine().input.keyDown("e");
+	step(1);
+	engine().input.keyUp("e");
+	step(1);
+	EXPECT_TRUE(clicks().empty());
+
+	// A screen opened over it takes the key away from it, as it would a finger.
+	buttonA->interactable = true;
+	object("C/Screen")->setActive(true);
 	engine().input.keyDown("e");
 	step(1);
 	engine().input.keyUp("e");

@@ -1,0 +1,45 @@
+#pragma once
+// ButtonNavigator: on a panel, lets a keyboard or gamepad player walk a focus over the panel's buttons with
+// the move direction and press the focused one with an action, as a finger would.
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/ref.h"
+
+#include <string>
+
+namespace engine {
+
+class Button;
+
+class ButtonNavigator final : public Component {
+public:
+	ObjectRef frame;                     // marker put over the focused button and shown (optional)
+	std::string pressAction = "confirm"; // input action that presses the focused button
+	float repeatSeconds = 0.35f;         // real seconds a held direction waits before stepping again
+	float framePadding = 8;              // canvas units the frame is larger than the button on each axis
+
+	// The object of the focused button, or nullptr when the panel has none.
+	GameObject *focused() const;
+
+	void onShown() override;
+	void onHidden() override;
+	void onTick() override;
+
+	static void describe(Fields<ButtonNavigator> &fields);
+
+private:
+	// A usable target: an active, enabled, interactable Button under the panel.
+	bool usable(const GameObject *o) const;
+	GameObject *firstButton() const;
+	// The nearest usable button from the focus within 45 degrees of `dir`, or nullptr.
+	GameObject *nearestToward(Vec2 dir) const;
+	void placeFrame();
+
+	ObjectRef focus_;       // the focused button's object
+	Vec2 heldDir_;          // the four-way direction held last frame, zero when none
+	double nextRepeat_ = 0; // real time (s) at which the held direction steps again
+};
+
+} // namespace engine
