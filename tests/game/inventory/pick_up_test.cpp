@@ -84,8 +84,9 @@ TEST_F(PickUpTest, WhatAPickUpCountsAndKeeps)
 		loadWith(c.settings, c.doubled);
 		seconds(1);
 		EXPECT_EQ(store().getInt(c.key), c.count);
-		if(*c.achiv)
+		if(*c.achiv) {
 			EXPECT_EQ(store().getInt(c.achiv), c.achivCount);
+		}
 		engine::GameObject *item = object("Item");
 		if(c.hidden) {
 			ASSERT_NE(item, nullptr);
