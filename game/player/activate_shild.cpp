@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/player/cool_down.h"
 #include "game/player/player_health_stafs.h"
 
 #include <string>
@@ -51,44 +52,14 @@ void ActivateShild::ColdDownShild()
 {
 	routines().stop("ColdDownShild");
 	ColdDownTime = fullColdDown_;
-	routines().start("ColdDownShild", coolDown());
+	routines().start("ColdDownShild", coolDown(AxBtn, Sec, ColdDownTime, fullColdDown_));
 }
 
 void ActivateShild::resetShild()
 {
 	// Ready at once means the countdown must not come back and lock the button again.
 	routines().stop("ColdDownShild");
-	if(engine::Button *button = AxBtn.get())
-		button->interactable = true;
-	if(engine::Label *label = Sec.get())
-		label->setEnabled(false);
-	ColdDownTime = fullColdDown_;
-}
-
-void ActivateShild::showCountdown()
-{
-	if(engine::Label *label = Sec.get()) {
-		label->setEnabled(true);
-		label->text = std::to_string(ColdDownTime) + "s";
-	}
-}
-
-engine::Routine ActivateShild::coolDown()
-{
-	for(;;) {
-		if(engine::Button *button = AxBtn.get())
-			button->interactable = false;
-		showCountdown();
-		co_await engine::WaitSeconds{1};
-		--ColdDownTime;
-		if(ColdDownTime <= 0)
-			break;
-	}
-	if(engine::Button *button = AxBtn.get())
-		button->interactable = true;
-	if(engine::Label *label = Sec.get())
-		label->setEnabled(false);
-	ColdDownTime = fullColdDown_;
+	coolDownDone(AxBtn.get(), Sec.get(), ColdDownTime, fullColdDown_);
 }
 
 } // namespace game

@@ -30,9 +30,6 @@ public:
 	static void describe(engine::Fields<ActivateShild> &fields);
 
 private:
-	void showCountdown();
-	engine::Routine coolDown();
-
 	int fullColdDown_ = 9; // the cool-down length set in the scene, seconds
 };
 

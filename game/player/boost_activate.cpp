@@ -3,6 +3,7 @@
 #include "engine/core/bounded.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/player/cool_down.h"
 #include "game/player/joy_stick2.h"
 
 #include <string>
@@ -57,11 +58,7 @@ void BoostActivate::reset()
 	// Ready at once means neither the countdown nor the boost's end may come back later.
 	routines().stop("SpeedTime");
 	routines().stop("ColdDown");
-	if(engine::Button *button = BtnAx.get())
-		button->interactable = true;
-	if(engine::Label *label = Sec.get())
-		label->setEnabled(false);
-	ColdDownTime = fullColdDown_;
+	coolDownDone(BtnAx.get(), Sec.get(), ColdDownTime, fullColdDown_);
 	setBaseSpeed(kNormalSpeed);
 	if(engine::ParticleEmitter *effect = prtcl.get()) {
 		effect->stop();
@@ -75,18 +72,10 @@ void BoostActivate::setBaseSpeed(float value)
 		stick->speedAsli = value;
 }
 
-void BoostActivate::showCountdown()
-{
-	if(engine::Label *label = Sec.get()) {
-		label->setEnabled(true);
-		label->text = std::to_string(ColdDownTime) + "s";
-	}
-}
-
 engine::Routine BoostActivate::SpeedTime()
 {
 	ColdDownTime = fullColdDown_;
-	routines().start("ColdDown", ColdDown());
+	routines().start("ColdDown", coolDown(BtnAx, Sec, ColdDownTime, fullColdDown_));
 	setBaseSpeed(kBoostSpeed);
 	const float seconds = static_cast<float>(engine::statAt(SecSpeed, store().getInt("Boost"), 0));
 	if(engine::ParticleEmitter *effect = prtcl.get()) {
@@ -97,24 +86,6 @@ engine::Routine BoostActivate::SpeedTime()
 	setBaseSpeed(kNormalSpeed);
 	if(engine::ParticleEmitter *effect = prtcl.get())
 		effect->stop();
-}
-
-engine::Routine BoostActivate::ColdDown()
-{
-	for(;;) {
-		if(engine::Button *button = BtnAx.get())
-			button->interactable = false;
-		showCountdown();
-		co_await engine::WaitSeconds{1};
-		--ColdDownTime;
-		if(ColdDownTime <= 0)
-			break;
-	}
-	if(engine::Button *button = BtnAx.get())
-		button->interactable = true;
-	if(engine::Label *label = Sec.get())
-		label->setEnabled(false);
-	ColdDownTime = fullColdDown_;
 }
 
 } // namespace game

@@ -39,9 +39,7 @@ public:
 
 private:
 	void setBaseSpeed(float speed);
-	void showCountdown();
 	engine::Routine SpeedTime();
-	engine::Routine ColdDown();
 
 	int fullColdDown_ = 15; // the cool-down length set in the scene, seconds
 };
