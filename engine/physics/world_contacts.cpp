@@ -1,0 +1,238 @@
+#include "engine/physics/world_impl.h"
+
+#include "engine/scene/object.h"
+
+#include <algorithm>
+
+namespace engine {
+
+using namespace physics::detail;
+
+namespace {
+
+// A one-way platform stays solid for things that rise against it slower than this, units per second.
+constexpr float kOneWayRiseSpeed = 0.05f;
+
+bool isAncestor(const GameObject *maybe, const GameObject *of)
+{
+	for(const GameObject *p = of ? of->parent() : nullptr; p; p = p->parent())
+		if(p == maybe)
+			return true;
+	return false;
+}
+
+} // namespace
+
+PhysicsWorld::Impl::Impl(PhysicsWorld &w, Vec2 gravity)
+    : owner(w), world(std::make_unique<b2World>(toB2(gravity)))
+{
+	world->SetContactFilter(this);
+	world->SetContactListener(this);
+	world->SetAllowSleeping(false); // moved transforms must always meet what they touch
+}
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture *fa, b2Fixture *fb)
+{
+	if(fa->IsSensor() || fb->IsSensor())
+		return false; // areas are found by the overlap pass
+	const ColliderRecord &a = colliders[recordOf(fa)], &b = colliders[recordOf(fb)];
+	if(!owner.layers_.collides(a.layer, b.layer))
+		return false;
+	const GameObject *oa = bodies[a.body].owner, *ob = bodies[b.body].owner;
+	return !isAncestor(oa, ob) && !isAncestor(ob, oa); // a rider never pushes its horse
+}
+
+void PhysicsWorld::Impl::BeginContact(b2Contact *contact)
+{
+	b2Fixture *fa = contact->GetFixtureA(), *fb = contact->GetFixtureB();
+	if(fa->IsSensor() || fb->IsSensor())
+		return;
+	b2WorldManifold wm;
+	contact->GetWorldManifold(&wm);
+	b2Body *ba = fa->GetBody(), *bb = fb->GetBody();
+	const b2Vec2 at = contact->GetManifold()->pointCount > 0 ? wm.points[0] : ba->GetWorldCenter();
+	const Vec2 va = fromB2(ba->GetLinearVelocityFromWorldPoint(at));
+	const Vec2 vb = fromB2(bb->GetLinearVelocityFromWorldPoint(at));
+	const Vec2 n = fromB2(wm.normal);
+	const int ia = recordOf(fa), ib = recordOf(fb);
+	auto wrongSide = [&](b2Body *platform, Vec2 towardsOther, Vec2 otherRelative) {
+		const Vec2 up = fromB2(platform->GetWorldVector({0, 1}));
+		return dot(towardsOther, up) < 0.5f || dot(otherRelative, up) > kOneWayRiseSpeed;
+	};
+	if((colliders[ia].oneWay && wrongSide(ba, n, vb - va)) ||
+	   (colliders[ib].oneWay && wrongSide(bb, n * -1, va - vb))) {
+		passThrough.push_back(contact);
+		return;
+	}
+	bumps.push_back({ia, ib, n, va - vb});
+}
+
+void PhysicsWorld::Impl::PreSolve(b2Contact *contact, const b2Manifold *)
+{
+	if(std::find(passThrough.begin(), passThrough.end(), contact) != passThrough.end())
+		contact->SetEnabled(false);
+}
+
+PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(int index) const
+{
+	const ColliderRecord &r = colliders[index];
+	const GameObject &o = r.collider->object();
+	return {o.id(), o.tag, owner.layers_.names()[static_cast<std::size_t>(r.layer)], index, r.serial};
+}
+
+Vec2 PhysicsWorld::Impl::velocityOf(int colliderIndex) const
+{
+	const ColliderRecord &r = colliders[colliderIndex];
+	return r.body >= 0 && bodies[r.body].body ? fromB2(bodies[r.body].body->GetLinearVelocity()) : Vec2{};
+}
+
+void PhysicsWorld::Impl::findOverlaps(std::vector<Event> &events)
+{
+	std::vector<std::pair<std::uint64_t, std::pair<int, int>>> found;
+	for(std::size_t i = 0; i < colliders.size(); ++i) {
+		const ColliderRecord &r = colliders[i];
+		if(!r.used || r.ownBody || r.fixtures.empty())
+			continue; // pairs are looked for from the side that has a Rigidbody
+		for(b2Fixture *f : r.fixtures) {
+			const b2Transform &xf = f->GetBody()->GetTransform();
+			b2AABB box;
+			f->GetShape()->ComputeAABB(&box, xf, 0);
+			auto visit = [&](b2Fixture *g) {
+				const int j = recordOf(g);
+				if(g->GetBody() == f->GetBody())
+					return true;
+				const ColliderRecord &o = colliders[j];
+				if(!r.trigger && !o.trigger)
+					return true;
+				if(!owner.layers_.collides(r.layer, o.layer))
+					return true;
+				if(!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf, g->GetBody()->GetTransform()))
+					return true;
+				const int lo = r.serial < o.serial ? static_cast<int>(i) : j;
+				const int hi = lo == j ? static_cast<int>(i) : j;
+				found.push_back(
+				    {(std::uint64_t(colliders[lo].serial) << 32) | colliders[hi].serial, {lo, hi}});
+				return true;
+			};
+			QueryFn<decltype(visit)> query(visit);
+			world->QueryAABB(&query, box);
+		}
+	}
+	std::sort(found.begin(), found.end());
+	found.erase(std::unique(found.begin(), found.end(),
+	                        [](const auto &x, const auto &y) { return x.first == y.first; }),
+	            found.end());
+
+	std::vector<Overlap> now;
+	now.reserve(found.size());
+	std::vector<Event> enters, stays;
+	std::size_t k = 0;
+	auto trigger = [&](EventKind kind, const Overlap &ov, std::vector<Event> &out) {
+		Event e;
+		e.kind = kind;
+		e.a = ov.a;
+		e.b = ov.b;
+		if(kind != EventKind::Exit)
+			e.velocityA = velocityOf(ov.a.collider) - velocityOf(ov.b.collider);
+		out.push_back(std::move(e));
+	};
+	for(const auto &[key, pair] : found) {
+		while(k < overlaps.size() && overlaps[k].key < key)
+			trigger(EventKind::Exit, overlaps[k++], events);
+		Overlap ov{key, sideOf(pair.first), sideOf(pair.second)};
+		if(k < overlaps.size() && overlaps[k].key == key) {
+			++k;
+			trigger(EventKind::Stay, ov, stays);
+		} else {
+			trigger(EventKind::Enter, ov, enters);
+			trigger(EventKind::Stay, ov, stays);
+		}
+		now.push_back(std::move(ov));
+	}
+	while(k < overlaps.size())
+		trigger(EventKind::Exit, overlaps[k++], events);
+	overlaps = std::move(now);
+	for(Event &e : enters)
+		events.push_back(std::move(e));
+	for(Event &e : stays)
+		events.push_back(std::move(e));
+}
+
+void PhysicsWorld::Impl::takeBumps(std::vector<Event> &events)
+{
+	for(const Bump &b : bumps) {
+		Event e;
+		e.kind = EventKind::Bump;
+		e.a = sideOf(b.a);
+		e.b = sideOf(b.b);
+		e.normalA = b.normal * -1;
+		e.velocityA = b.velocity;
+		events.push_back(std::move(e));
+	}
+	bumps.clear();
+}
+
+bool PhysicsWorld::Impl::stillOn(const Side &s) const
+{
+	if(s.collider < 0 || static_cast<std::size_t>(s.collider) >= colliders.size())
+		return false;
+	const ColliderRecord &r = colliders[s.collider];
+	return r.used && r.serial == s.serial && r.collider->live();
+}
+
+void PhysicsWorld::Impl::deliver(EventKind kind, ObjectId to, const Contact &contact)
+{
+	GameObject *o = owner.scene_.resolve(to);
+	if(!o || !o->activeInHierarchy())
+		return;
+	std::vector<Component *> receivers;
+	for(const auto &c : o->components())
+		if(c->live())
+			receivers.push_back(c.get());
+	for(Component *c : receivers) {
+		if(!c->live())
+			continue;
+		switch(kind) {
+		case EventKind::Enter:
+			c->onAreaEnter(contact);
+			break;
+		case EventKind::Stay:
+			c->onAreaStay(contact);
+			break;
+		case EventKind::Exit:
+			c->onAreaExit(contact);
+			break;
+		case EventKind::Bump:
+			c->onBump(contact);
+			break;
+		}
+	}
+}
+
+void PhysicsWorld::Impl::forget(const Event &e)
+{
+	const std::uint64_t key = (std::uint64_t(e.a.serial) << 32) | e.b.serial;
+	auto it = std::lower_bound(overlaps.begin(), overlaps.end(), key,
+	                           [](const Overlap &o, std::uint64_t k) { return o.key < k; });
+	if(it != overlaps.end() && it->key == key)
+		overlaps.erase(it);
+}
+
+void PhysicsWorld::Impl::dispatch(const std::vector<Event> &events)
+{
+	for(const Event &e : events) {
+		const bool ending = e.kind == EventKind::Exit;
+		if(!ending && (!stillOn(e.a) || !stillOn(e.b))) {
+			if(e.kind == EventKind::Enter)
+				forget(e); // never entered, so no exit later either
+			continue;
+		}
+		deliver(e.kind, e.a.object, Contact{e.b.object, e.b.tag, e.b.layer, e.normalA, e.velocityA});
+		if(!ending && (!stillOn(e.a) || !stillOn(e.b)))
+			continue;
+		deliver(e.kind, e.b.object,
+		        Contact{e.a.object, e.a.tag, e.a.layer, e.normalA * -1, e.velocityA * -1});
+	}
+}
+
+} // namespace engine
