@@ -13,15 +13,21 @@
 
 namespace app {
 
+ContentEngine::ContentEngine(const std::filesystem::path &root) : content(root)
+{
+	content.index(errors);
+	game::registerComponents(registry);
+	store = engine::SaveStore::inMemory();
+	engine = std::make_unique<engine::Engine>(registry, content, *store, 1);
+}
+
 int checkContent(const std::filesystem::path &root, std::ostream &out)
 {
-	std::vector<engine::LoadError> errors;
-	engine::Content content(root);
-	content.index(errors);
-	engine::ComponentRegistry registry;
-	game::registerComponents(registry);
-	auto store = engine::SaveStore::inMemory();
-	engine::Engine engine(registry, content, *store, 1);
+	ContentEngine ce(root);
+	std::vector<engine::LoadError> &errors = ce.errors;
+	engine::Content &content = ce.content;
+	engine::ComponentRegistry &registry = ce.registry;
+	engine::Engine &engine = *ce.engine;
 	int scenes = 0, templates = 0, anims = 0;
 	for(const std::string &name : content.sceneNames()) {
 		++scenes;
