@@ -94,6 +94,9 @@
 #include "game/farm/may_rain.h"
 #include "game/farm/open_farm.h"
 
+// Forge, crafting and the kitchen.
+#include "game/crafting/register.h"
+
 // Inventory, eating and storage.
 #include "game/inventory/inventory.h"
 #include "game/inventory/pick_up.h"
@@ -241,6 +244,9 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registry.add<game::StorageBox>("StorageBox");
 	registry.add<game::SoundEat>("SoundEat");
 	registry.add<game::ShowMoney>("ShowMoney");
+
+	// Forge, crafting and the kitchen.
+	registerCrafting(registry);
 }
 
 } // namespace game
