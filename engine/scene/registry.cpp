@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace engine {
 
@@ -86,6 +87,9 @@ std::string checkArguments(const OperationInfo &op, std::vector<Value> &args)
 
 void ComponentRegistry::insert(std::unique_ptr<ComponentType> type)
 {
+	// Scene data names a type: a second one under the same name would silently replace the first.
+	if(byName_.contains(type->name))
+		throw std::logic_error("the component type \"" + type->name + "\" is registered twice");
 	byName_[type->name] = type.get();
 	byType_[type->type] = type.get();
 	types_.push_back(std::move(type));

@@ -78,6 +78,7 @@ std::string checkArguments(const OperationInfo &op, std::vector<Value> &args);
 
 class ComponentRegistry {
 public:
+	// Registers T under a name; a name registered before throws std::logic_error.
 	template <class T>
 	void add(std::string name);
 

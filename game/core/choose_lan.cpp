@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -14,24 +15,24 @@ void ChooseLan::describe(engine::Fields<ChooseLan> &fields)
 
 void ChooseLan::onBegin()
 {
-	const std::string &language = store().getString("Zabane Bazi");
-	if(language == "English" || language == "Farsi")
+	const std::string &language = store().getString(keys::kLanguage);
+	if(language == keys::kEnglish || language == keys::kFarsi)
 		close();
 }
 
 void ChooseLan::englsh()
 {
-	choose("English");
+	choose(keys::kEnglish);
 }
 
 void ChooseLan::Prsian()
 {
-	choose("Farsi");
+	choose(keys::kFarsi);
 }
 
 void ChooseLan::choose(std::string_view language)
 {
-	store().setString("Zabane Bazi", language);
+	store().setString(keys::kLanguage, language);
 	close();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -34,9 +35,9 @@ void Clock::describe(engine::Fields<Clock> &fields)
 void Clock::onBegin()
 {
 	SceneName = std::string(engine().sceneName());
-	mins = store().getInt("Mins");
-	if(store().getInt("avalinSaat") == 1) {
-		hours = store().getInt("Hours");
+	mins = store().getInt(keys::kMins);
+	if(store().getInt(keys::kClockStarted) == 1) {
+		hours = store().getInt(keys::kHours);
 		// A scene entered at night or dusk shows that light at once instead of playing the change.
 		if(!Mine) {
 			if(hours <= 5 || hours >= 20) {
@@ -82,11 +83,11 @@ void Clock::onTick()
 
 	if(hours == 5 && mins == 59 && !loadshode) {
 		loadshode = true;
-		store().addInt("Day", 1);
+		store().addInt(keys::kDay, 1);
 		if(SceneName == "Map") {
 			// The map is rebuilt at 06:00 so every day-based object reads the new day as it starts.
-			store().setInt("Hours", 6);
-			store().setInt("Mins", 0);
+			store().setInt(keys::kHours, 6);
+			store().setInt(keys::kMins, 0);
 			if(engine::GameObject *loading = Loading.get())
 				loading->setActive(true);
 			routines().start("LevelCo", LevelCo());
@@ -106,9 +107,9 @@ void Clock::minuteStep()
 		hours = (hours + 1) % 24;
 	MinsString = twoDigits(mins);
 	HoursString = twoDigits(hours);
-	store().setInt("Hours", hours);
-	store().setInt("Mins", mins);
-	store().setInt("avalinSaat", 1);
+	store().setInt(keys::kHours, hours);
+	store().setInt(keys::kMins, mins);
+	store().setInt(keys::kClockStarted, 1);
 	showTime();
 }
 

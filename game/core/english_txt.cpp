@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void EnglishTxt::describe(engine::Fields<EnglishTxt> &fields)
 
 void EnglishTxt::onBegin()
 {
-	if(store().getString("Zabane Bazi") != "English")
+	if(store().getString(keys::kLanguage) != keys::kEnglish)
 		return;
 	if(engine::Label *label = get<engine::Label>())
 		label->text = matn;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void Hint::onBegin()
 {
 	engine::SaveStore &s = store();
 	const std::string &key = object().name;
-	if(s.getInt("Day") != 0 || s.getInt(key) != 0) {
+	if(s.getInt(keys::kDay) != 0 || s.getInt(key) != 0) {
 		object().destroy();
 		return;
 	}

@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -19,11 +20,11 @@ void IfEnglish::onBegin()
 
 void IfEnglish::Check()
 {
-	const std::string &language = store().getString("Zabane Bazi");
+	const std::string &language = store().getString(keys::kLanguage);
 	bool english;
-	if(language == "English")
+	if(language == keys::kEnglish)
 		english = true;
-	else if(language == "Farsi")
+	else if(language == keys::kFarsi)
 		english = false;
 	else
 		return;

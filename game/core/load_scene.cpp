@@ -4,6 +4,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void LoadScene::onBegin()
 {
 	if(!load)
 		return;
-	const std::string &saved = store().getString("LevelName");
+	const std::string &saved = store().getString(keys::kLevelName);
 	if(!saved.empty())
 		lvlName = saved; // continue where the player last was
 	else
@@ -52,7 +53,7 @@ engine::Routine LoadScene::LevelCo()
 
 engine::Routine LoadScene::LevelCoMenu()
 {
-	if(store().getString("Zabane Bazi") == "English") {
+	if(store().getString(keys::kLanguage) == keys::kEnglish) {
 		if(engine::Label *label = txtEn.get())
 			label->text = "Loading...";
 	} else if(engine::Label *label = txt.get()) {

@@ -2,6 +2,7 @@
 
 #include "engine/store/save_store.h"
 #include "game/core/clock.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -17,8 +18,8 @@ void MiniGamClock::describe(engine::Fields<MiniGamClock> &fields)
 
 void MiniGamClock::onBegin()
 {
-	mins = store().getInt("Mins");
-	hours = store().getInt("avalinSaat") == 1 ? store().getInt("Hours") : 6;
+	mins = store().getInt(keys::kMins);
+	hours = store().getInt(keys::kClockStarted) == 1 ? store().getInt(keys::kHours) : 6;
 }
 
 void MiniGamClock::onTick()
@@ -32,7 +33,7 @@ void MiniGamClock::onTick()
 	}
 	if(hours == 5 && mins == 59 && !loadshode) {
 		loadshode = true;
-		store().addInt("Day", 1);
+		store().addInt(keys::kDay, 1);
 	}
 }
 
@@ -48,9 +49,9 @@ void MiniGamClock::minuteStep()
 	}
 	MinsString = twoDigits(mins);
 	HoursString = twoDigits(hours);
-	store().setInt("Hours", hours);
-	store().setInt("Mins", mins);
-	store().setInt("avalinSaat", 1);
+	store().setInt(keys::kHours, hours);
+	store().setInt(keys::kMins, mins);
+	store().setInt(keys::kClockStarted, 1);
 }
 
 } // namespace game

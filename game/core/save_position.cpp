@@ -3,6 +3,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -51,33 +52,33 @@ void SavePosition::onBegin()
 {
 	engine::SaveStore &s = store();
 	SceneName = std::string(engine().sceneName());
-	s.setString("LevelName", SceneName);
+	s.setString(keys::kLevelName, SceneName);
 
 	if(!LoadNakon) {
 		if(engine::GameObject *player = Player.get())
 			moveTo(*player, s, posX, posY);
 		object().setWorldPosition(engine::Vec3{s.getFloat(posX), s.getFloat(posY), kCameraDepth});
 	}
-	if(s.getInt("Horse") == 1 && Asb) {
+	if(s.getInt(keys::kHorse) == 1 && Asb) {
 		if(engine::GameObject *trough = feed.get())
 			trough->setActive(true);
 		if(engine::GameObject *horse = Horse.get()) {
 			horse->setActive(true);
-			moveTo(*horse, s, "AsbX", "AsbY");
+			moveTo(*horse, s, keys::kHorseX, keys::kHorseY);
 		}
 	}
-	if(s.getInt("Hapo") == 1 && Asb) {
+	if(s.getInt(keys::kDog) == 1 && Asb) {
 		if(engine::GameObject *house = KhoneHapo.get())
 			house->setActive(true);
 		if(engine::GameObject *dog = Hapo.get()) {
 			dog->setActive(true);
-			moveTo(*dog, s, "HapoX", "HapoY");
+			moveTo(*dog, s, keys::kDogX, keys::kDogY);
 		}
 	}
-	if(s.getInt("Sortme") == 1 && Barfi) {
+	if(s.getInt(keys::kSnowRide) == 1 && Barfi) {
 		if(engine::GameObject *ride = Horse.get()) {
 			ride->setActive(true);
-			moveTo(*ride, s, "SortX", "SortY");
+			moveTo(*ride, s, keys::kSnowRideX, keys::kSnowRideY);
 		}
 	}
 	nextTime = static_cast<float>(time().gameTime); // the first save happens this frame
@@ -100,12 +101,12 @@ void SavePosition::save()
 	const bool horseShown = horse && horse->activeInHierarchy();
 	if(Asb) {
 		if(horseShown)
-			keep(*horse, s, "AsbX", "AsbY");
+			keep(*horse, s, keys::kHorseX, keys::kHorseY);
 		if(engine::GameObject *dog = Hapo.get(); dog && dog->activeInHierarchy())
-			keep(*dog, s, "HapoX", "HapoY");
+			keep(*dog, s, keys::kDogX, keys::kDogY);
 	}
 	if(Barfi && horseShown)
-		keep(*horse, s, "SortX", "SortY");
+		keep(*horse, s, keys::kSnowRideX, keys::kSnowRideY);
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/clock.h"
+#include "game/core/keys.h"
 #include "game/core/save_position.h"
 #include "game/player/looks.h"
 #include "game/player/player_health_stafs.h"
@@ -77,16 +78,16 @@ void Sleep::SleepBTN()
 	if(sleeping)
 		return; // one night per sleep, however often the button is pressed
 	const engine::SaveStore &s = store();
-	const int hours = s.getInt("Hours");
+	const int hours = s.getInt(keys::kHours);
 	const bool night = hours >= kBedtimeHour || hours < kMorningHour;
-	if(!night && s.getFloat("CurEnergy") > kExhaustedEnergy) {
+	if(!night && s.getFloat(keys::kCurEnergy) > kExhaustedEnergy) {
 		if(ShowTxt)
 			scene().instantiate(ShowTxt, engine::Vec3{0, 0, 0});
 		return;
 	}
 	sleeping = true;
 	// The day that is ending. After the clock's own 05:59 change that day is already over.
-	CurentDay = s.getInt("Day");
+	CurentDay = s.getInt(keys::kDay);
 	if(Clock *c = clock.get()) {
 		if(c->loadshode)
 			--CurentDay;
@@ -147,9 +148,9 @@ void Sleep::dayChange()
 		c->mins = 0;
 	}
 	engine::SaveStore &s = store();
-	s.setInt("Day", CurentDay + 1);
-	s.setInt("Hours", kMorningHour);
-	s.setInt("Mins", 0);
+	s.setInt(keys::kDay, CurentDay + 1);
+	s.setInt(keys::kHours, kMorningHour);
+	s.setInt(keys::kMins, 0);
 
 	PlayerHealthStafs *m = vitals.get();
 	if(!m)
@@ -171,18 +172,18 @@ void Sleep::sceneChange()
 {
 	engine::SaveStore &s = store();
 	SavePosition *keeper = positionKeeper.get();
-	if(s.getInt("Horse") == 1) {
+	if(s.getInt(keys::kHorse) == 1) {
 		if(keeper)
 			keeper->setEnabled(false);
-		s.setFloat("AsbX", horseMorning.x);
-		s.setFloat("AsbY", horseMorning.y);
+		s.setFloat(keys::kHorseX, horseMorning.x);
+		s.setFloat(keys::kHorseY, horseMorning.y);
 	}
-	if(s.getInt("Hapo") == 1) {
+	if(s.getInt(keys::kDog) == 1) {
 		if(keeper)
 			keeper->setEnabled(false);
-		s.setFloat("HapoX", dogMorning.x);
-		s.setFloat("HapoY", dogMorning.y);
-		s.setInt("Hapo Dead", 0);
+		s.setFloat(keys::kDogX, dogMorning.x);
+		s.setFloat(keys::kDogY, dogMorning.y);
+		s.setInt(keys::kDogDead, 0);
 	}
 }
 

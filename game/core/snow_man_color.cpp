@@ -5,6 +5,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 #include <string>
 
@@ -40,13 +41,13 @@ void SnowManColor::describe(engine::Fields<SnowManColor> &fields)
 
 void SnowManColor::onBegin()
 {
-	show(store().getInt("SnowManColor"));
+	show(store().getInt(keys::kSnowManColor));
 }
 
 void SnowManColor::SelectColor(int Adad)
 {
 	show(Adad);
-	store().setInt("SnowManColor", Adad);
+	store().setInt(keys::kSnowManColor, Adad);
 }
 
 void SnowManColor::show(int index)

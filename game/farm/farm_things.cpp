@@ -5,6 +5,8 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
+#include "game/farm/keys.h"
 #include "game/player/experience.h"
 #include "game/player/level_up.h"
 #include "game/player/player_health_stafs.h"
@@ -34,24 +36,24 @@ struct Crop {
 
 // In the order the plot tests them, at load and at a tap.
 const std::array<Crop, 9> kCrops{{
-    {"BazrChoghondar", "Choghondar", "BazreBeet", "beet achiv", &FarmThings::Choqondar, &FarmThings::beet,
-     &CheckSeeds::BeetSeed, -1},
-    {"BazrHavij", "Havij", "BazreHavij", "havij achiv", &FarmThings::Havij, &FarmThings::carrot,
+    {"BazrChoghondar", "Choghondar", keys::kBazreBeet, keys::kBeetAchiv, &FarmThings::Choqondar,
+     &FarmThings::beet, &CheckSeeds::BeetSeed, -1},
+    {"BazrHavij", "Havij", keys::kBazreHavij, keys::kHavijAchiv, &FarmThings::Havij, &FarmThings::carrot,
      &CheckSeeds::HavijSeed, -1},
-    {"BazrGoje", "Goje", "BazreGoje", "goje achiv", &FarmThings::Goje, &FarmThings::tomato,
+    {"BazrGoje", "Goje", keys::kBazreGoje, keys::kGojeAchiv, &FarmThings::Goje, &FarmThings::tomato,
      &CheckSeeds::GojeSeed, 4},
-    {"BazrKahoo", "Kahoo", "BazreKahoo", "kahoo achiv", &FarmThings::Kahooa, &FarmThings::Kahoo,
+    {"BazrKahoo", "Kahoo", keys::kBazreKahoo, keys::kKahooAchiv, &FarmThings::Kahooa, &FarmThings::Kahoo,
      &CheckSeeds::kahooSeed, -1},
-    {"BazrSibZamini", "SibZamini", "BazreSibZamini", "SibZamini achiv", &FarmThings::SibZamini,
+    {"BazrSibZamini", "SibZamini", keys::kBazreSibZamini, keys::kSibZaminiAchiv, &FarmThings::SibZamini,
      &FarmThings::potato, &CheckSeeds::SibZaminiSeed, -1},
-    {"BazrSir", "sir", "BazreSir", "sir achiv", &FarmThings::Siir, &FarmThings::Sir, &CheckSeeds::SirSeed,
-     -1},
-    {"BazrKhiar", "Khiar", "BazreKhiar", "khiar achiv", &FarmThings::Khiiar, &FarmThings::khiar,
+    {"BazrSir", "sir", keys::kBazreSir, keys::kSirAchiv, &FarmThings::Siir, &FarmThings::Sir,
+     &CheckSeeds::SirSeed, -1},
+    {"BazrKhiar", "Khiar", keys::kBazreKhiar, keys::kKhiarAchiv, &FarmThings::Khiiar, &FarmThings::khiar,
      &CheckSeeds::khiarSeed, 5},
-    {"BazrGandom", "Gandom", "BazreWheat", "Gandom achiv", &FarmThings::Gandom, &FarmThings::Wheat,
+    {"BazrGandom", "Gandom", keys::kBazreWheat, keys::kGandomAchiv, &FarmThings::Gandom, &FarmThings::Wheat,
      &CheckSeeds::GandomSeed, -1},
-    {"BazrFelfel", "Felfel", "BazreFelfel", "Felfel achiv", &FarmThings::Felfel, &FarmThings::HotPaper,
-     &CheckSeeds::FelfelSeed, 4},
+    {"BazrFelfel", "Felfel", keys::kBazreFelfel, keys::kFelfelAchiv, &FarmThings::Felfel,
+     &FarmThings::HotPaper, &CheckSeeds::FelfelSeed, 4},
 }};
 
 const Crop *cropNamed(const std::string &name)
@@ -147,9 +149,9 @@ void FarmThings::onBegin()
 
 	engine::SaveStore &s = store();
 	const std::string &P = object().name;
-	CurDay = s.getInt("Day");
+	CurDay = s.getInt(keys::kDay);
 	ChiKashte = s.getString(P);
-	if(s.getInt("Bazride" + P) == 1) {
+	if(s.getInt(keys::plotSeededKey(P)) == 1) {
 		Bazride = true;
 		Vaziat = kPlotTilled;
 	}
@@ -162,42 +164,43 @@ void FarmThings::onBegin()
 		const int top = pictures.empty() ? 0 : static_cast<int>(pictures.size()) - 1;
 		// A saved stage outside the list (a damaged save, a list made shorter) is taken as its nearest
 		// stage, so a stage past the end counts as ripe.
-		int stage = pictures.empty()
-		                ? 0
-		                : static_cast<int>(engine::clampIndex(s.getInt("Roshd" + P), pictures.size()));
+		int stage =
+		    pictures.empty()
+		        ? 0
+		        : static_cast<int>(engine::clampIndex(s.getInt(keys::plotGrowthKey(P)), pictures.size()));
 		trigger("shokhm");
 		showStage(pictures, stage);
-		if(s.getInt("Abide" + P) == 1) {
-			if(s.getInt("Day" + P) == CurDay) {
+		if(s.getInt(keys::plotWateredKey(P)) == 1) {
+			if(s.getInt(keys::plotDayKey(P)) == CurDay) {
 				trigger("abBde");
 				Vaziat = kPlotWatered;
 			}
-			if(CurDay >= s.getInt("Day" + P) + 1 && stage < top) {
-				s.setInt("Day" + P, CurDay);
+			if(CurDay >= s.getInt(keys::plotDayKey(P)) + 1 && stage < top) {
+				s.setInt(keys::plotDayKey(P), CurDay);
 				++stage;
-				s.setInt("Roshd" + P, stage);
-				s.setInt("Abide" + P, 0);
+				s.setInt(keys::plotGrowthKey(P), stage);
+				s.setInt(keys::plotWateredKey(P), 0);
 				Vaziat = kPlotTilled;
 				showStage(pictures, stage);
 			}
-			if(CurDay >= s.getInt("Day" + P) + 1 && stage >= top)
-				s.setInt("Abide" + P, 0);
+			if(CurDay >= s.getInt(keys::plotDayKey(P)) + 1 && stage >= top)
+				s.setInt(keys::plotWateredKey(P), 0);
 		}
-		if(s.getInt("Day" + P) < CurDay)
-			s.setInt("Day" + P, CurDay);
+		if(s.getInt(keys::plotDayKey(P)) < CurDay)
+			s.setInt(keys::plotDayKey(P), CurDay);
 		if(stage == top)
 			Vaziat = kPlotRipe;
 	}
 
-	if(s.getInt("RainChance") == kRainRoll && s.getInt("Bazride" + P) == 1) {
+	if(s.getInt(keys::kRainChance) == kRainRoll && s.getInt(keys::plotSeededKey(P)) == 1) {
 		trigger("abBde");
-		s.setInt("Abide" + P, 1);
+		s.setInt(keys::plotWateredKey(P), 1);
 		if(Vaziat == kPlotTilled)
 			Vaziat = kPlotWatered;
-	} else if(!SpinklerName.empty() && s.getInt(SpinklerName) == 1 && s.getInt("Bazride" + P) == 1 &&
-	          s.getInt("Abide" + P) == 0) {
+	} else if(!SpinklerName.empty() && s.getInt(SpinklerName) == 1 && s.getInt(keys::plotSeededKey(P)) == 1 &&
+	          s.getInt(keys::plotWateredKey(P)) == 0) {
 		trigger("abBde");
-		s.setInt("Abide" + P, 1);
+		s.setInt(keys::plotWateredKey(P), 1);
 		waterEffect();
 		if(Vaziat == kPlotTilled)
 			Vaziat = kPlotWatered;
@@ -218,9 +221,9 @@ void FarmThings::onTap()
 		trigger("shokhm");
 		effect(ShokhmPartcle, object().worldPosition());
 		Vaziat = kPlotTilled;
-		if(s.getInt("RainChance") == kRainRoll) {
+		if(s.getInt(keys::kRainChance) == kRainRoll) {
 			trigger("abBde");
-			s.setInt("Abide" + P, 1);
+			s.setInt(keys::plotWateredKey(P), 1);
 		}
 		return;
 	}
@@ -230,7 +233,7 @@ void FarmThings::onTap()
 		vitals->Curenrgy -= 1;
 		trigger("abBde");
 		Vaziat = kPlotWatered;
-		s.setInt("Abide" + P, 1);
+		s.setInt(keys::plotWateredKey(P), 1);
 		waterEffect();
 		return;
 	}
@@ -258,12 +261,12 @@ void FarmThings::Kashtan(const std::vector<std::string> &SpriteArr, const std::s
 	Bazride = true;
 	ChiKashte = esm;
 	s.setString(P, esm);
-	s.setInt("Roshd" + P, 0);
-	s.setInt("Bazride" + P, 1);
-	s.setInt("Day" + P, CurDay);
+	s.setInt(keys::plotGrowthKey(P), 0);
+	s.setInt(keys::plotSeededKey(P), 1);
+	s.setInt(keys::plotDayKey(P), CurDay);
 	effect(SeedPartcle, object().worldPosition());
 	s.setInt(seedName, seed - 1);
-	if(s.getInt("RainChance") == kRainRoll)
+	if(s.getInt(keys::kRainChance) == kRainRoll)
 		Vaziat = kPlotWatered;
 }
 
@@ -304,14 +307,14 @@ void FarmThings::MultiHarvest(const engine::TemplateRef &vegiObj, const std::vec
 	effect(HarvstPrtcle, at);
 	effect(vegiObj, at);
 	showStage(vegiSpr, num);
-	s.setInt("Day" + P, CurDay);
-	s.setInt("Roshd" + P, num);
-	const int taken = s.addInt("Chide" + P, 1);
+	s.setInt(keys::plotDayKey(P), CurDay);
+	s.setInt(keys::plotGrowthKey(P), num);
+	const int taken = s.addInt(keys::plotHarvestsKey(P), 1);
 	Vaziat = kPlotTilled;
 	s.addInt(achivName, 1);
 	if(taken >= 2) {
 		removePlant();
-		s.setInt("Chide" + P, 0);
+		s.setInt(keys::plotHarvestsKey(P), 0);
 	}
 }
 
@@ -323,7 +326,7 @@ void FarmThings::removePlant()
 	ChiKashte = kPlotRemoved;
 	Bazride = false;
 	Vaziat = kPlotTilled;
-	s.setInt("Bazride" + P, 0);
+	s.setInt(keys::plotSeededKey(P), 0);
 	s.setString(P, kPlotRemoved);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/rng.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
+#include "game/farm/keys.h"
 
 #include <algorithm>
 
@@ -20,15 +22,15 @@ void MayRain::describe(engine::Fields<MayRain> &fields)
 void MayRain::onBegin()
 {
 	engine::SaveStore &s = store();
-	const int day = s.getInt("Day");
-	const int rolledFor = s.getInt("RainDay");
+	const int day = s.getInt(keys::kDay);
+	const int rolledFor = s.getInt(keys::kRainDay);
 	if(rolledFor < day) {
 		ShansBaran = rng().range(1, kRollMax);
-		s.setInt("RainChance", ShansBaran);
-		s.setInt("RainDay", day);
+		s.setInt(keys::kRainChance, ShansBaran);
+		s.setInt(keys::kRainDay, day);
 		Raining = ShansBaran == kRainRoll;
 	} else if(rolledFor == day) {
-		ShansBaran = s.getInt("RainChance");
+		ShansBaran = s.getInt(keys::kRainChance);
 		Raining = ShansBaran == kRainRoll;
 	}
 	// A roll saved for a later day than today (the day went back) brings no rain of its own.

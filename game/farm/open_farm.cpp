@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
 #include "game/core/ono_off.h"
 #include "game/farm/farm_things.h"
 #include "game/player/activate_shild.h"
@@ -68,7 +69,7 @@ void OpenFarm::OpenFarms()
 	const bool riding = stick && stick->Riding;
 
 	DefPlyrPos = player->worldPosition();
-	if(store().getInt("Horse") == 1) {
+	if(store().getInt(keys::kHorse) == 1) {
 		if(riding)
 			player->setParent(nullptr);
 		if(engine::GameObject *horse = Horse.get())
@@ -128,7 +129,7 @@ void OpenFarm::CloseFarms()
 		body->frozen = false;
 		body->freezeRotation = true;
 	}
-	if(store().getInt("Horse") == 1) {
+	if(store().getInt(keys::kHorse) == 1) {
 		if(engine::GameObject *horse = Horse.get()) {
 			horse->setActive(true);
 			if(riding)

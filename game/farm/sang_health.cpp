@@ -5,6 +5,8 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
+#include "game/farm/keys.h"
 #include "game/player/experience.h"
 #include "game/player/level_up.h"
 
@@ -51,12 +53,12 @@ void SangHealth::onBegin()
 	anim = engine::refTo<engine::Animator>(get<engine::Animator>());
 
 	engine::SaveStore &s = store();
-	const std::int64_t day = s.getInt("Day");
+	const std::int64_t day = s.getInt(keys::kDay);
 	const std::int64_t back = static_cast<std::int64_t>(s.getInt(SaveName)) + GrowDays;
-	if(day < back && s.getString("String" + SaveName) == kRockBroken)
+	if(day < back && s.getString(keys::rockStateKey(SaveName)) == kRockBroken)
 		object().destroy(); // still broken today
 	else if(day >= back)
-		s.setString("String" + SaveName, kRockStanding);
+		s.setString(keys::rockStateKey(SaveName), kRockStanding);
 }
 
 void SangHealth::TakeDamage(int damage)
@@ -89,8 +91,8 @@ void SangHealth::breakRock()
 		scene().instantiate(ItemDrop, at);
 	addExperience(store(), Xp, lvl.get());
 	engine::SaveStore &s = store();
-	s.setInt(SaveName, s.getInt("Day"));
-	s.setString("String" + SaveName, kRockBroken);
+	s.setInt(SaveName, s.getInt(keys::kDay));
+	s.setString(keys::rockStateKey(SaveName), kRockBroken);
 	if(snow && rng().range(1, 3) == 2 && golem)
 		scene().instantiate(golem, engine::Vec3{at.x, at.y, kGolemZ});
 	object().destroy();

@@ -1,6 +1,6 @@
 #pragma once
 // SangHealth: a rock broken by the axe or the pickaxe; gone for GrowDays days, then it stands again.
-// The day it broke is saved under the rock's object name, and "String" + name says whether it is down.
+// The day it broke is saved under the rock's object name, and its state key says whether it is down.
 
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -17,7 +17,7 @@ namespace game {
 
 class LevelUp;
 
-// Saved rock states (the string under "String" + name).
+// Saved rock states (the string under keys::rockStateKey).
 inline constexpr const char *kRockBroken = "DesShode"; // broken, gone until its days are over
 inline constexpr const char *kRockStanding = "Salem";  // stands again
 

@@ -6,7 +6,9 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
 #include "game/farm/coco_fall.h"
+#include "game/farm/keys.h"
 #include "game/player/experience.h"
 #include "game/player/joy_stick2.h"
 #include "game/player/level_up.h"
@@ -139,8 +141,8 @@ void TreeHealth::onBegin()
 	HalfGrow = GrowDays / 2;
 
 	engine::SaveStore &s = store();
-	const std::int64_t day = s.getInt("Day");
-	const std::int64_t broke = s.getInt("num" + saveName);
+	const std::int64_t day = s.getInt(keys::kDay);
+	const std::int64_t broke = s.getInt(keys::treeFelledDayKey(saveName));
 	std::string st = state();
 
 	if(st == kTreeFelled || st == kTreeHalfFelled) {
@@ -256,7 +258,7 @@ void TreeHealth::stumpBroken()
 	if(TaneParticle)
 		scene().instantiate(TaneParticle, placeOf(TaneParticlePos, object()));
 	setState(kTreeGone);
-	store().setInt("num" + saveName, store().getInt("Day"));
+	store().setInt(keys::treeFelledDayKey(saveName), store().getInt(keys::kDay));
 }
 
 void TreeHealth::DropItems()

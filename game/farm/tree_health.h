@@ -1,6 +1,6 @@
 #pragma once
 // TreeHealth: a tree felled in two steps (crown, then stump) that regrows over days.
-// Its growth state is saved under the tree's object name, and the day its stump broke under "num" + name.
+// Its growth state is saved under the tree's object name, and the day its stump broke under its own key.
 
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"

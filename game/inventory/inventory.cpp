@@ -8,6 +8,8 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
+#include "game/inventory/keys.h"
 #include "game/player/joy_stick2.h"
 #include "game/player/player.h"
 #include "game/player/player_health_stafs.h"
@@ -105,7 +107,7 @@ void selectItems::onLateTick()
 {
 	TedadItem = store().getInt(saveTedad);
 	engine::Label *label = NumberTxt.get();
-	if(saveTedad == "water") {
+	if(saveTedad == keys::kWater) {
 		const bool any = TedadItem > 0;
 		if(engine::Button *button = get<engine::Button>())
 			button->interactable = any;
@@ -127,7 +129,7 @@ void selectItems::select()
 		if(!frame->get<engine::RectTransform>()) // a world frame stays at depth 0
 			frame->setWorldPosition(engine::Vec3{frame->worldPosition().x, frame->worldPosition().y, 0});
 	}
-	store().setString("itemSelected", saveTedad);
+	store().setString(keys::kItemSelected, saveTedad);
 	if(foodMood) {
 		showEffect(foodTxt.get(), foodFloat);
 		showEffect(WaterTxt.get(), waterFloat);
@@ -208,7 +210,7 @@ bool DeleteAnEat::takeOne(std::string &key)
 	if(!frameShows(Doresh))
 		return false;
 	engine::SaveStore &s = store();
-	key = s.getString("itemSelected");
+	key = s.getString(keys::kItemSelected);
 	const std::int32_t count = s.getInt(key);
 	if(count <= 0)
 		return false;
@@ -224,7 +226,7 @@ void DeleteAnEat::eat()
 	if(!frameShows(Doresh))
 		return;
 	engine::SaveStore &s = store();
-	const std::string key = s.getString("itemSelected");
+	const std::string key = s.getString(keys::kItemSelected);
 	// Only an edible item is eaten: a material selected after a food is never swallowed with that
 	// food's effects.
 	if(!edible || key != shownKey || s.getInt(key) <= 0)
@@ -254,7 +256,7 @@ void DeleteAnEat::eat()
 			v->DieWithoutBlood();
 	}
 	if(key == "Crona Majon") {
-		s.setInt("CronaDay", 0);
+		s.setInt(keys::kCronaDay, 0);
 		setActive(CronIcon, false);
 		if(Player *p = player_.get()) {
 			p->crona = false;
@@ -264,7 +266,7 @@ void DeleteAnEat::eat()
 		}
 	}
 	if(key == "Xp Majon")
-		s.addInt("xp", 500);
+		s.addInt(keys::kXp, 500);
 }
 
 void DeleteAnEat::Delete()
@@ -459,7 +461,7 @@ void WaterCan::onBegin()
 
 void WaterCan::Check()
 {
-	const std::int32_t level = store().getInt("QomQome");
+	const std::int32_t level = store().getInt(keys::kQomQome);
 	// A damaged level keeps the picture and takes the nearest bottle's strength.
 	if(engine::Image *image = Ax.get())
 		if(const std::string *sprite = engine::entryAt(Bottles, level))
@@ -482,7 +484,7 @@ void StorageBox::describe(engine::Fields<StorageBox> &fields)
 void StorageBox::read()
 {
 	tedadKoli = store().getInt(esm);
-	tedadBox = store().getInt("box" + esm);
+	tedadBox = store().getInt(keys::boxKey(esm));
 }
 
 void StorageBox::onTick()
@@ -505,7 +507,7 @@ void StorageBox::sendToBox()
 		tedadBox = static_cast<int>(total);
 		tedadKoli = 0;
 	}
-	store().setInt("box" + esm, tedadBox);
+	store().setInt(keys::boxKey(esm), tedadBox);
 	store().setInt(esm, tedadKoli);
 }
 
@@ -515,7 +517,7 @@ void ShowMoney::describe(engine::Fields<ShowMoney> &)
 void ShowMoney::onLateTick()
 {
 	if(engine::Label *label = get<engine::Label>())
-		label->text = std::to_string(store().getInt("Coin"));
+		label->text = std::to_string(store().getInt(keys::kCoin));
 }
 
 } // namespace game

@@ -5,6 +5,8 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
+#include "game/inventory/keys.h"
 #include "game/player/double.h"
 
 #include <cmath>
@@ -28,8 +30,8 @@ void ItemMove::onBegin()
 	engine::SaveStore &s = store();
 	if(Achiv && !mahi && !AchivName.empty())
 		s.addInt(AchivName, 1);
-	if(SaveName == "Egg" || SaveName == "Ostrich Egg")
-		s.setInt(object().name + "Egg ndare day", s.getInt("Day"));
+	if(SaveName == keys::kEgg || SaveName == keys::kOstrichEgg)
+		s.setInt(keys::noEggDayKey(object().name), s.getInt(keys::kDay));
 	if(GetItems *area = scene().findComponent<GetItems>())
 		get = engine::refTo<GetItems>(area);
 }
@@ -89,7 +91,7 @@ void GetItems::collect(engine::GameObject &item)
 		if(!move->AchivName.empty())
 			s.addInt(move->AchivName, 1);
 	}
-	if(move->SaveName == "Tomatto" || move->SaveName == "Khiar" || move->Fishe)
+	if(move->SaveName == keys::kTomatto || move->SaveName == keys::kKhiar || move->Fishe)
 		item.setActive(false);
 	else
 		item.destroy();

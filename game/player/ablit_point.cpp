@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
 #include "game/player/give_money.h"
 
 #include <string>
@@ -23,9 +24,9 @@ void AblitPoint::onCreate()
 void AblitPoint::onTick()
 {
 	if(debugOn && engine().input.keyPressed("q"))
-		store().addInt("point", 1);
+		store().addInt(keys::kPoint, 1);
 	if(engine::Label *label = get<engine::Label>())
-		label->text = std::to_string(store().getInt("point"));
+		label->text = std::to_string(store().getInt(keys::kPoint));
 }
 
 } // namespace game

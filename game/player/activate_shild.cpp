@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/player/cool_down.h"
+#include "game/player/keys.h"
 #include "game/player/player_health_stafs.h"
 
 #include <string>
@@ -39,7 +40,7 @@ void ActivateShild::onBegin()
 void ActivateShild::Check()
 {
 	if(engine::Button *button = AxBtn.get())
-		button->object().setActive(store().getInt("MagicShild") > 0);
+		button->object().setActive(store().getInt(keys::kMagicShild) > 0);
 }
 
 void ActivateShild::ActivaShild()

@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "game/core/keys.h"
 
 #include <string>
 #include <vector>
@@ -29,12 +30,12 @@ public:
 	std::string EsmItem;     // state: the offer's object name, its bought key
 	bool Selected = false;   // state: an offer is selected
 	std::vector<int> CurMat; // state: counts of the five materials, in MatName's order
-	std::vector<std::string> MatName{"shmsh-ahn", "shmsh-tala", "almas", "Coin",
-	                                 "shmsh-Iradium"}; // iron, gold, diamond, coins, iridium
-	engine::Ref<ManageTabrMabar> manage;               // the character, redrawn after a purchase
-	engine::Ref<engine::AudioSource> sound;            // the purchase sound
-	engine::Ref<BazoBandSlct> offer;                   // state: the selected offer
-	engine::ObjectRef Doresh;                          // the selection frame
+	std::vector<std::string> MatName{keys::kIronIngots, keys::kGoldIngots, keys::kDiamonds, keys::kCoin,
+	                                 keys::kIridiumIngots}; // iron, gold, diamond, coins, iridium
+	engine::Ref<ManageTabrMabar> manage;                    // the character, redrawn after a purchase
+	engine::Ref<engine::AudioSource> sound;                 // the purchase sound
+	engine::Ref<BazoBandSlct> offer;                        // state: the selected offer
+	engine::ObjectRef Doresh;                               // the selection frame
 
 	void onCreate() override;
 	void onTick() override;

@@ -5,6 +5,7 @@
 #include "engine/store/save_store.h"
 #include "game/player/cool_down.h"
 #include "game/player/joy_stick2.h"
+#include "game/player/keys.h"
 
 #include <string>
 
@@ -42,7 +43,7 @@ void BoostActivate::onBegin()
 void BoostActivate::Check()
 {
 	if(engine::Button *button = BtnAx.get())
-		button->object().setActive(store().getInt("Boost") > 0);
+		button->object().setActive(store().getInt(keys::kBoost) > 0);
 }
 
 void BoostActivate::ActivateBoost()
@@ -77,7 +78,7 @@ engine::Routine BoostActivate::SpeedTime()
 	ColdDownTime = fullColdDown_;
 	routines().start("ColdDown", coolDown(BtnAx, Sec, ColdDownTime, fullColdDown_));
 	setBaseSpeed(kBoostSpeed);
-	const float seconds = static_cast<float>(engine::statAt(SecSpeed, store().getInt("Boost"), 0));
+	const float seconds = static_cast<float>(engine::statAt(SecSpeed, store().getInt(keys::kBoost), 0));
 	if(engine::ParticleEmitter *effect = prtcl.get()) {
 		effect->object().setActive(true);
 		effect->play();

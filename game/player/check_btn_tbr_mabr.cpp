@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/player/keys.h"
 #include "game/player/player.h"
 
 #include <string>
@@ -59,7 +60,7 @@ void CheckBtnTbrMabr::CheckSpriteBtn()
 	if(engine::GameObject *label = TxtGun.get())
 		label->setActive(gun);
 	if(gun) {
-		SkillTir = store().getInt("TirSkill");
+		SkillTir = store().getInt(keys::kTirSkill);
 		CheckTir();
 	}
 }
@@ -70,7 +71,7 @@ void CheckBtnTbrMabr::CheckTir()
 	engine::Label *label = o ? o->get<engine::Label>() : nullptr;
 	if(!label)
 		return;
-	const int bullets = store().getInt("Bullet");
+	const int bullets = store().getInt(keys::kBullet);
 	label->text = std::to_string(bullets) + "/" + std::to_string(engine::statAt(MaxTir, SkillTir, 0));
 	label->color = bullets > 0 ? kWhite : kRed;
 }

@@ -4,7 +4,9 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 #include "game/core/save_position.h"
+#include "game/player/keys.h"
 #include "game/player/player.h"
 #include "game/player/player_health_stafs.h"
 #include "game/player/roh_death.h"
@@ -45,11 +47,11 @@ void DeathBtns::Revive()
 {
 	if(respawning)
 		return;
-	const std::int32_t price = revivalPrice(store().getInt("level"));
-	const std::int32_t souls = store().getInt("roh");
+	const std::int32_t price = revivalPrice(store().getInt(keys::kLevel));
+	const std::int32_t souls = store().getInt(keys::kRoh);
 	if(souls < price)
 		return; // the price label shows red
-	store().setInt("roh", souls - price);
+	store().setInt(keys::kRoh, souls - price);
 	reviveHere();
 }
 
@@ -77,12 +79,12 @@ void DeathBtns::ResPawn()
 		return;
 	respawning = true;
 	engine::SaveStore &s = store();
-	s.setInt("ZendeSho", 1);
+	s.setInt(keys::kRespawned, 1);
 	// The keeper would otherwise save the dead player's spot over the origin before the map loads.
 	if(SavePosition *keeper = SavePos.get())
 		keeper->destroy();
-	s.setFloat("PosXMap", 0);
-	s.setFloat("PosYMap", 0);
+	s.setFloat(keys::kMapX, 0);
+	s.setFloat(keys::kMapY, 0);
 	for(const std::string &key : ItemName)
 		s.setInt(key, countAfterRespawn(s.getInt(key)));
 	routines().start("LevelCo", LevelCo());

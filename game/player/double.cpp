@@ -3,6 +3,7 @@
 #include "engine/fx/particle_emitter.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/player/keys.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void Double::describe(engine::Fields<Double> &fields)
 
 void Double::onBegin()
 {
-	if(store().getInt("DoubleSecends") > 0)
+	if(store().getInt(keys::kDoubleSecends) > 0)
 		Shorokon();
 	else
 		show(false);
@@ -58,7 +59,7 @@ engine::Routine Double::doubletime()
 {
 	for(;;) {
 		co_await engine::WaitSeconds{1};
-		if(store().addInt("DoubleSecends", -1) <= 0)
+		if(store().addInt(keys::kDoubleSecends, -1) <= 0)
 			break;
 	}
 	show(false);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,7 @@ void GiveMoney::onBegin()
 void GiveMoney::GiveMeYourMoney()
 {
 	if(debugOn)
-		store().addInt("Coin", 30000);
+		store().addInt(keys::kCoin, 30000);
 }
 
 } // namespace game

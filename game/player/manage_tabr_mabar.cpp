@@ -3,6 +3,8 @@
 #include "engine/core/bounded.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
+#include "game/player/keys.h"
 
 namespace game {
 
@@ -83,27 +85,27 @@ void ManageTabrMabar::onBegin()
 int ManageTabrMabar::bazoBandLevel()
 {
 	engine::SaveStore &s = store();
-	int level = s.getInt("BazoBand");
+	int level = s.getInt(keys::kBazoBand);
 	if(level > kMaxBazoBand)
 		level = kMaxBazoBand;
 	else if(level < 0)
 		level = kNegativeBazoBand;
 	else
 		return level;
-	s.setInt("BazoBand", level);
+	s.setInt(keys::kBazoBand, level);
 	return level;
 }
 
 void ManageTabrMabar::CheckTabarMabar()
 {
 	engine::SaveStore &s = store();
-	show(tabrBtn, s.getInt("tabar") > 0);
-	show(KolngBtn, s.getInt("kolang") > 0);
-	show(SelahBtn, s.getInt("selah") > 0);
-	show(GunBtn, s.getInt("Gun") > 0);
+	show(tabrBtn, s.getInt(keys::kTabar) > 0);
+	show(KolngBtn, s.getInt(keys::kKolang) > 0);
+	show(SelahBtn, s.getInt(keys::kSelah) > 0);
+	show(GunBtn, s.getInt(keys::kGun) > 0);
 	CheckTabarMabarDisplay();
 	CheckTabarMabarCustom();
-	const int gun = s.getInt("Gun");
+	const int gun = s.getInt(keys::kGun);
 	wear(Gun, GunUp, gun);
 	wear(JaGun, GunUp, gun);
 }
@@ -112,8 +114,8 @@ void ManageTabrMabar::CheckTabarMabarCustom()
 {
 	engine::SaveStore &s = store();
 	const int band = bazoBandLevel();
-	const int lebas = s.getInt("lebas");
-	const int kafsh = s.getInt("kafsh");
+	const int lebas = s.getInt(keys::kLebas);
+	const int kafsh = s.getInt(keys::kKafsh);
 	wear(Lebas, lebasUp, lebas);
 	wear(daman, damanUp, lebas);
 	wear(dsbnd, dsbndUp, lebas);
@@ -127,9 +129,9 @@ void ManageTabrMabar::CheckTabarMabarCustom()
 void ManageTabrMabar::CheckTabarMabarDisplay()
 {
 	engine::SaveStore &s = store();
-	const int tabar = s.getInt("tabar");
-	const int kolang = s.getInt("kolang");
-	const int selahLevel = s.getInt("selah");
+	const int tabar = s.getInt(keys::kTabar);
+	const int kolang = s.getInt(keys::kKolang);
+	const int selahLevel = s.getInt(keys::kSelah);
 	wear(Tabar, TabrUp, tabar);
 	wear(JaTabar, TabrUp, tabar);
 	wear(Kolang, KolangUp, kolang);

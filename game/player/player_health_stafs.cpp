@@ -6,11 +6,14 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
+#include "game/player/keys.h"
 #include "game/player/looks.h"
 #include "game/presentation/floating_number.h"
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -217,24 +220,24 @@ void PlayerHealthStafs::onBegin()
 	fillMeters();
 
 	// 5. The saved meters, a death the game was left in, or a respawn's full meters.
-	if(store().getFloat("CurHealth") > 0) {
+	if(store().getFloat(keys::kCurHealth) > 0) {
 		LoadHealthMealth();
-	} else if(store().getInt("ZendeSho") == 0 && store().getInt("Day") >= 2) {
+	} else if(store().getInt(keys::kRespawned) == 0 && store().getInt(keys::kDay) >= 2) {
 		LoadHealthMealth();
 		enterDead();
 		routines().start("DieRespawn", DieRespawn());
-	} else if(store().getInt("ZendeSho") == 1) {
-		store().setFloat("CurHealth", CurHealth);
-		store().setInt("ZendeSho", 0);
+	} else if(store().getInt(keys::kRespawned) == 1) {
+		store().setFloat(keys::kCurHealth, CurHealth);
+		store().setInt(keys::kRespawned, 0);
 	}
 
-	// 6. The wounds the player still carries.
-	for(std::size_t i = 0; i < zakhm.size(); ++i)
-		if(store().getInt("zakhm" + std::to_string(i)) == 1)
+	// 6. The wounds the player still carries (only the three saved ones are ever set).
+	for(std::size_t i = 0; i < zakhm.size() && i < std::size(keys::kWounds); ++i)
+		if(store().getInt(keys::kWounds[i]) == 1)
 			setActive(zakhm[i], true);
 
 	// 7.
-	AddBazo = store().getInt("BazoBand");
+	AddBazo = store().getInt(keys::kBazoBand);
 }
 
 void PlayerHealthStafs::onTick()
@@ -256,8 +259,8 @@ void PlayerHealthStafs::onTick()
 void PlayerHealthStafs::CheckHealthMealth()
 {
 	// In double so a damaged saved level cannot overflow; the maxima are floats anyway.
-	const double level = store().getInt("level");
-	const double lebas = engine::statAt(LebasHealth, store().getInt("lebas"), 0);
+	const double level = store().getInt(keys::kLevel);
+	const double lebas = engine::statAt(LebasHealth, store().getInt(keys::kLebas), 0);
 	const double bazo = engine::statAt(EnBazo, AddBazo, 0);
 	MaxWater = static_cast<float>(level * 2 + 80);
 	MaxFood = static_cast<float>(level * 2 + 80);
@@ -267,18 +270,18 @@ void PlayerHealthStafs::CheckHealthMealth()
 
 void PlayerHealthStafs::SaveHealthMealth()
 {
-	store().setFloat("CurHealth", CurHealth);
-	store().setFloat("CurWater", CurWater);
-	store().setFloat("Curfood", CurFood);
-	store().setFloat("CurEnergy", Curenrgy);
+	store().setFloat(keys::kCurHealth, CurHealth);
+	store().setFloat(keys::kCurWater, CurWater);
+	store().setFloat(keys::kCurFood, CurFood);
+	store().setFloat(keys::kCurEnergy, Curenrgy);
 }
 
 void PlayerHealthStafs::LoadHealthMealth()
 {
-	CurHealth = store().getFloat("CurHealth");
-	CurWater = store().getFloat("CurWater");
-	CurFood = store().getFloat("Curfood");
-	Curenrgy = store().getFloat("CurEnergy");
+	CurHealth = store().getFloat(keys::kCurHealth);
+	CurWater = store().getFloat(keys::kCurWater);
+	CurFood = store().getFloat(keys::kCurFood);
+	Curenrgy = store().getFloat(keys::kCurEnergy);
 }
 
 void PlayerHealthStafs::fillMeters()
@@ -312,19 +315,19 @@ void PlayerHealthStafs::colors()
 		for(std::size_t i = 0; i < 3; ++i) {
 			if(const engine::ObjectRef *wound = engine::entryAt(zakhm, static_cast<long long>(i)))
 				setActive(*wound, false);
-			store().setInt("zakhm" + std::to_string(i), 0);
+			store().setInt(keys::kWounds[i], 0);
 		}
 	} else if(CurHealth > 0.5f * MaxHealth) {
 		for(std::size_t i = 1; i < 3; ++i) {
 			if(const engine::ObjectRef *wound = engine::entryAt(zakhm, static_cast<long long>(i)))
 				setActive(*wound, false);
-			store().setInt("zakhm" + std::to_string(i), 0);
+			store().setInt(keys::kWounds[i], 0);
 		}
 	} else if(CurHealth > 0.25f * MaxHealth) {
 		labelAndIcon(HealTxt, healimg, kWhite);
 		if(const engine::ObjectRef *wound = engine::entryAt(zakhm, 2))
 			setActive(*wound, false);
-		store().setInt("zakhm2", 0);
+		store().setInt(keys::kWounds[2], 0);
 	} else if(CurHealth < 0.25f * MaxHealth) {
 		labelAndIcon(HealTxt, healimg, kRed);
 	}
@@ -374,7 +377,7 @@ void PlayerHealthStafs::TakeDamage(int Damage)
 	if(engine::AudioSource *sound = hitSFX.get())
 		sound->play();
 	// 64-bit so a large hit times the reduction cannot overflow; the division truncates.
-	const long long percent = engine::statAt(ShildNums, store().getInt("ShildSkill"), 0);
+	const long long percent = engine::statAt(ShildNums, store().getInt(keys::kShildSkill), 0);
 	const long long reduced = static_cast<long long>(Damage) - static_cast<long long>(Damage) * percent / 100;
 	CurHealth = std::max(CurHealth - static_cast<float>(reduced), 0.0f);
 
@@ -425,7 +428,7 @@ void PlayerHealthStafs::breakShield()
 
 float PlayerHealthStafs::shieldStrength() const
 {
-	return engine::statAt(MaxShildHealth, store().getInt("MagicShild"), 0.0f);
+	return engine::statAt(MaxShildHealth, store().getInt(keys::kMagicShild), 0.0f);
 }
 
 void PlayerHealthStafs::showWounds(int count)
@@ -433,7 +436,7 @@ void PlayerHealthStafs::showWounds(int count)
 	for(int i = 0; i < count && i < 3; ++i) {
 		if(const engine::ObjectRef *wound = engine::entryAt(zakhm, i))
 			setActive(*wound, true);
-		store().setInt("zakhm" + std::to_string(i), 1);
+		store().setInt(keys::kWounds[i], 1);
 	}
 }
 

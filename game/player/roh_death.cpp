@@ -3,6 +3,7 @@
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,8 +25,8 @@ void RohDeath::onLateTick()
 	engine::Label *label = get<engine::Label>();
 	if(!label)
 		return;
-	const std::int32_t souls = store().getInt("roh");
-	const std::int32_t price = revivalPrice(store().getInt("level"));
+	const std::int32_t souls = store().getInt(keys::kRoh);
+	const std::int32_t price = revivalPrice(store().getInt(keys::kLevel));
 	label->text = std::to_string(souls) + "/" + std::to_string(price);
 	label->color = souls >= price ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
 }

@@ -1,6 +1,7 @@
 #include "game/player/show_energy.h"
 
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 #include "game/player/player_health_stafs.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void showEnergy::describe(engine::Fields<showEnergy> &fields)
 
 void showEnergy::onTick()
 {
-	const float energy = store().getFloat("CurEnergy");
+	const float energy = store().getFloat(keys::kCurEnergy);
 	const engine::Color color = energy >= 1 ? PlayerHealthStafs::kWhite : PlayerHealthStafs::kRed;
 	if(engine::Label *label = txt.get()) {
 		label->text = meterText(energy);

@@ -1,6 +1,7 @@
 #include "game/player/skill.h"
 
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void Skill::onBegin()
 
 void Skill::onTick()
 {
-	Ablity = store().getInt("point");
+	Ablity = store().getInt(keys::kPoint);
 	// The previous rank learned (skillNum - 1 without overflow: skillNum is at least 1).
 	if(Qofl && store().getInt(SkillName) >= skillNum - 1) {
 		if(engine::Image *image = Ax.get(); image && !UnlockSp.empty())
@@ -52,11 +53,11 @@ void Skill::onTick()
 void Skill::Activate()
 {
 	// The points are read now rather than from the last frame, and taken off in one step.
-	Ablity = store().getInt("point");
+	Ablity = store().getInt(keys::kPoint);
 	if(Ablity < AblityNeed || Qofl)
 		return;
-	store().addInt("point", -AblityNeed);
-	Ablity = store().getInt("point");
+	store().addInt(keys::kPoint, -AblityNeed);
+	Ablity = store().getInt(keys::kPoint);
 	spend();
 	store().setInt(SkillName, skillNum);
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
+#include "game/core/keys.h"
 
 #include <string>
 
@@ -25,7 +26,7 @@ public:
 	static constexpr float kPitchLow = 0.9f;
 	static constexpr float kPitchHigh = 1.1f;
 
-	std::string Esm = "Horse";            // saved flag of owning the horse
+	std::string Esm = keys::kHorse;       // saved flag of owning the horse
 	engine::ObjectRef Btn;                // the whistle button
 	engine::ObjectRef Horse;              // the horse
 	engine::ObjectRef Plyr;               // the player

@@ -1,6 +1,7 @@
 #include "game/player/soul.h"
 
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 namespace game {
 
@@ -9,7 +10,7 @@ void Soul::describe(engine::Fields<Soul> &)
 
 void Soul::onBegin()
 {
-	store().addInt("roh", 1);
+	store().addInt(keys::kRoh, 1);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/keys.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ void SoulInven::describe(engine::Fields<SoulInven> &)
 void SoulInven::onTick()
 {
 	if(engine::Label *label = get<engine::Label>())
-		label->text = std::to_string(store().getInt("roh"));
+		label->text = std::to_string(store().getInt(keys::kRoh));
 }
 
 } // namespace game

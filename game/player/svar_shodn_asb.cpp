@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/player/joy_stick2.h"
+#include "game/player/keys.h"
 
 #include <cmath>
 
@@ -13,7 +14,6 @@ namespace game {
 namespace {
 
 // Saved flag: the player was riding when the scene ended.
-constexpr const char *kRidingKey = "savare asb";
 
 } // namespace
 
@@ -31,7 +31,7 @@ void SvarShodnAsb::describe(engine::Fields<SvarShodnAsb> &fields)
 void SvarShodnAsb::onBegin()
 {
 	joystick_ = engine::refTo<JoyStick2>(scene().findComponent<JoyStick2>());
-	if(store().getInt(kRidingKey) > 0)
+	if(store().getInt(keys::kRiding) > 0)
 		routines().start("Sabr", Sabr());
 }
 
@@ -62,7 +62,7 @@ void SvarShodnAsb::mount()
 	if(joystick && joystick->Asb.get())
 		horse = joystick->Asb.get();
 
-	store().setInt(kRidingKey, 1);
+	store().setInt(keys::kRiding, 1);
 	if(auto *body = player->get<engine::Rigidbody>())
 		body->bodyType = "kinematic";
 	if(joystick)
@@ -90,7 +90,7 @@ void SvarShodnAsb::dismount()
 		horse = player->parent();
 	if(horse)
 		horse->layer = "Default";
-	store().setInt(kRidingKey, 0);
+	store().setInt(keys::kRiding, 0);
 	engine::Rigidbody *body = player ? player->get<engine::Rigidbody>() : nullptr;
 	if(body)
 		body->bodyType = "dynamic";

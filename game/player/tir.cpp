@@ -6,6 +6,7 @@
 #include "engine/store/save_store.h"
 #include "game/creatures/animal_health.h"
 #include "game/player/joy_stick2.h"
+#include "game/player/keys.h"
 #include "game/presentation/floating_number.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ void Tir::describe(engine::Fields<Tir> &fields)
 void Tir::onBegin()
 {
 	engine::SaveStore &s = store();
-	const long long base = engine::statAt(Damages, s.getInt("Gun"), 0);
-	const long long bonus = engine::statAt(drsadDmage, s.getInt("GunSkill"), 0);
+	const long long base = engine::statAt(Damages, s.getInt(keys::kGun), 0);
+	const long long bonus = engine::statAt(drsadDmage, s.getInt(keys::kGunSkill), 0);
 	Damage = static_cast<int>(std::clamp<long long>(base + bonus * base / 100, INT_MIN, INT_MAX));
 
 	// The shooter's facing: the horse's while riding, else the player's. The art faces right, so a

@@ -3,6 +3,7 @@
 #include "engine/data/content.h"
 #include "engine/scene/engine.h"
 #include "engine/store/save_store.h"
+#include "game/core/keys.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ const engine::PlayerSettings &SettingsScreen::current() const
 
 bool SettingsScreen::english() const
 {
-	return store().getString("Zabane Bazi") == "English";
+	return store().getString(keys::kLanguage) == keys::kEnglish;
 }
 
 std::string SettingsScreen::text(const char *id) const
@@ -181,7 +182,7 @@ void SettingsScreen::FrameRate()
 
 void SettingsScreen::Language()
 {
-	store().setString("Zabane Bazi", english() ? "Farsi" : "English");
+	store().setString(keys::kLanguage, english() ? keys::kFarsi : keys::kEnglish);
 	engine().loadSceneAsync(std::string(engine().sceneName()));
 }
 

@@ -5,6 +5,9 @@
 #include "engine/ui/ui.h"
 #include "probe.h"
 
+#include <set>
+#include <stdexcept>
+
 namespace enginetest {
 namespace {
 
@@ -171,6 +174,20 @@ TEST_F(LoadErrors, AGoodSceneHasNone)
 	          std::vector<std::string>{});
 	ASSERT_NE(engine().scene(), nullptr);
 	EXPECT_EQ(component<Gauge>("A")->level, 10);
+}
+
+TEST_F(LoadErrors, ASecondTypeUnderATakenNameIsRefused)
+{
+	try {
+		registry().add<Needy>("Gauge");
+		FAIL() << "a second \"Gauge\" was accepted";
+	} catch(const std::logic_error &e) {
+		EXPECT_STREQ(e.what(), "the component type \"Gauge\" is registered twice");
+	}
+	// The first registration stands, and scene data still gets it.
+	EXPECT_TRUE(errorsOf(R"({"name": "A", "components": [{"Gauge": {"level": 3}}]})").empty());
+	const std::vector<std::string> names = registry().names();
+	EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
 }
 
 TEST(DidYouMean, SuggestsTheClosestNameOrNone)

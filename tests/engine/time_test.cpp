@@ -32,12 +32,12 @@ public:
 
 class FrameTimes : public EngineTest {
 protected:
-	FrameTimes() { registry().add<Clock>("Clock"); }
+	FrameTimes() { registry().add<Clock>("FrameClock"); }
 
 	Clock *clock(const char *sceneName = "Field")
 	{
 		load(std::string(R"({"name": ")") + sceneName +
-		     R"(", "objects": [{"name": "C", "components": [{"Clock": {}}]}]})");
+		     R"(", "objects": [{"name": "C", "components": [{"FrameClock": {}}]}]})");
 		return component<Clock>("C");
 	}
 };
@@ -87,7 +87,7 @@ TEST_F(FrameTimes, GameTimeIsScaledTimeSinceTheSceneStarted)
 	EXPECT_NEAR(scene().gameTime(), 1.5, 1e-4);
 
 	engine().setTimeScale(1);
-	addScene(R"({"name": "Barn", "objects": [{"name": "C", "components": [{"Clock": {}}]}]})");
+	addScene(R"({"name": "Barn", "objects": [{"name": "C", "components": [{"FrameClock": {}}]}]})");
 	engine().loadSceneAsync("Barn");
 	step(2);
 	ASSERT_EQ(engine().sceneName(), "Barn");

@@ -1,0 +1,12 @@
+#pragma once
+// Registers the plots, trees and rocks components.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void registerFarmComponents(engine::ComponentRegistry &registry);
+
+} // namespace game

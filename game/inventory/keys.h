@@ -1,0 +1,31 @@
+#pragma once
+// The inventory's saved keys, each spelled once; shared ones are in game/core/keys.h.
+
+#include <string>
+#include <string_view>
+
+namespace game::keys {
+
+inline constexpr const char *kItemSelected = "itemSelected"; // string: the item key of the selected slot
+inline constexpr const char *kQomQome = "QomQome";           // int: the water bottle's level
+
+// Item keys the inventory treats on its own.
+inline constexpr const char *kWater = "water";            // water portions carried
+inline constexpr const char *kTomatto = "Tomatto";        // tomatoes
+inline constexpr const char *kKhiar = "Khiar";            // cucumbers
+inline constexpr const char *kEgg = "Egg";                // hen's eggs
+inline constexpr const char *kOstrichEgg = "Ostrich Egg"; // ostrich eggs
+
+// The count of an item kept in the storage box.
+inline std::string boxKey(std::string_view item)
+{
+	return "box" + std::string(item);
+}
+
+// The day stamp of a day without eggs, under the egg object's name.
+inline std::string noEggDayKey(std::string_view name)
+{
+	return std::string(name) + "Egg ndare day";
+}
+
+} // namespace game::keys
