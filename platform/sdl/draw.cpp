@@ -203,10 +203,88 @@ void Drawer::draw(const engine::Scene &scene)
 	drawUi(scene, out);
 }
 
-void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
+// One frame of the world: its sprites in sorting order (tiled ground, upright copies, turned quads, and
+// placeholders for art the atlas lacks), then the particles. Made for one draw and dropped after it.
+class Drawer::WorldPass {
+public:
+	WorldPass(Drawer &drawer, Vec2 out) : d_(drawer), out_(out), ppu_(drawer.atlas_->pixelsPerUnit()) {}
+
+	void run(const engine::Scene &scene)
+	{
+		gather(scene);
+		const engine::Camera *camera = engine::ui::mainCamera(scene);
+		sortBackToFront(camera && camera->sortByY);
+		for(const WorldItem &item : items_) {
+			if(item.sprite->tiled)
+				drawTiled(item);
+			else
+				drawSprite(item);
+		}
+		d_.batch_->flush();
+		untintSheets();
+		drawParticles();
+		d_.batch_->flush();
+		d_.stats_.batches += d_.batch_->calls;
+	}
+
+private:
+	// The live sprites and particle emitters on active objects, in scene order.
+	void gather(const engine::Scene &scene);
+	// Sorting layer, then order, then height on the screen (with sortByY), then depth.
+	void sortBackToFront(bool byY);
+	void drawSprite(const WorldItem &item);
+	// A tiled sprite: copies of its picture at their own size laid side by side over its `size`, from the
+	// area's lower-left corner; the copies at the far edges are cut, never squeezed.
+	void drawTiled(const WorldItem &item);
+	void drawParticles();
+	// Sheets are shared with the particles and the UI: leave them untinted.
+	void untintSheets();
+	// A placeholder: the sprite's colour with a magenta outline two pixels wide.
+	void placeholder(const SDL_FPoint (&p)[4], SDL_Color fill);
+
+	SDL_FPoint toScreen(Vec2 w) const
+	{
+		return SDL_FPoint{out_.x / 2 + (w.x - d_.camCentre_.x) * d_.pixelsPerUnit_,
+		                  out_.y / 2 - (w.y - d_.camCentre_.y) * d_.pixelsPerUnit_};
+	}
+	bool offScreen(const SDL_FPoint (&p)[4]) const
+	{
+		float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+		for(const SDL_FPoint &q : p) {
+			x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+			y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+		}
+		return x1 < 0 || y1 < 0 || x0 > out_.x || y0 > out_.y;
+	}
+	// A quad of size (w, h) world units whose pivot stands at `at`, turned by `degrees`; scale signs flip it.
+	void corners(Vec2 at, float w, float h, float px, float py, Vec2 scale, float degrees,
+	             SDL_FPoint (&p)[4]) const
+	{
+		const float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
+		const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+		for(int i = 0; i < 4; ++i) {
+			const float lx = (us[i] - px) * w * scale.x, ly = (vs[i] - py) * h * scale.y;
+			p[i] = toScreen({at.x + lx * c - ly * s, at.y + lx * s + ly * c});
+		}
+	}
+	static void texCoords(const AtlasSprite *a, SDL_FPoint (&uv)[4])
+	{
+		const float u0 = static_cast<float>(a->x) / a->sheetW,
+		            u1 = static_cast<float>(a->x + a->w) / a->sheetW;
+		const float v0 = static_cast<float>(a->y + a->h) / a->sheetH,
+		            v1 = static_cast<float>(a->y) / a->sheetH;
+		uv[0] = {u0, v0}, uv[1] = {u1, v0}, uv[2] = {u1, v1}, uv[3] = {u0, v1};
+	}
+
+	Drawer &d_;                                             // whose renderer, atlas, batch and counts
+	Vec2 out_;                                              // the target's size, pixels
+	float ppu_;                                             // atlas pixels per world unit
+	std::vector<WorldItem> items_;                          // sprites to draw, back to front once sorted
+	std::vector<const engine::ParticleEmitter *> emitters_; // particles to draw after the sprites
+};
+
+void Drawer::WorldPass::gather(const engine::Scene &scene)
 {
-	std::vector<WorldItem> items;
-	std::vector<const engine::ParticleEmitter *> emitters;
 	scene.forEachObject([&](engine::GameObject &o) {
 		if(!o.activeInHierarchy())
 			return true;
@@ -214,16 +292,18 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 			if(!c->live())
 				continue;
 			if(const auto *s = dynamic_cast<const engine::Sprite *>(c.get()))
-				items.push_back(
-				    {s, &o, layerIndex(s->sortingLayer), s->order, o.worldPosition().z, o.worldPosition().y});
+				items_.push_back({s, &o, d_.layerIndex(s->sortingLayer), s->order, o.worldPosition().z,
+				                  o.worldPosition().y});
 			else if(const auto *e = dynamic_cast<const engine::ParticleEmitter *>(c.get()))
-				emitters.push_back(e);
+				emitters_.push_back(e);
 		}
 		return true;
 	});
-	const engine::Camera *camera = engine::ui::mainCamera(scene);
-	const bool byY = camera && camera->sortByY;
-	std::stable_sort(items.begin(), items.end(), [byY](const WorldItem &a, const WorldItem &b) {
+}
+
+void Drawer::WorldPass::sortBackToFront(bool byY)
+{
+	std::stable_sort(items_.begin(), items_.end(), [byY](const WorldItem &a, const WorldItem &b) {
 		if(a.layer != b.layer)
 			return a.layer < b.layer;
 		if(a.order != b.order)
@@ -232,218 +312,197 @@ void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
 			return a.y > b.y;
 		return a.z > b.z;
 	});
+}
 
-	const float ppu = atlas_->pixelsPerUnit();
-	auto toScreen = [&](Vec2 w) {
-		return SDL_FPoint{out.x / 2 + (w.x - camCentre_.x) * pixelsPerUnit_,
-		                  out.y / 2 - (w.y - camCentre_.y) * pixelsPerUnit_};
-	};
-	auto offScreen = [&](const SDL_FPoint(&p)[4]) {
-		float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-		for(const SDL_FPoint &q : p) {
-			x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
-			y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-		}
-		return x1 < 0 || y1 < 0 || x0 > out.x || y0 > out.y;
-	};
-	// A quad of size (w, h) world units whose pivot stands at `at`, turned by `degrees`; scale signs flip it.
-	auto corners = [&](Vec2 at, float w, float h, float px, float py, Vec2 scale, float degrees,
-	                   SDL_FPoint(&p)[4]) {
-		const float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
-		const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-		for(int i = 0; i < 4; ++i) {
-			const float lx = (us[i] - px) * w * scale.x, ly = (vs[i] - py) * h * scale.y;
-			p[i] = toScreen({at.x + lx * c - ly * s, at.y + lx * s + ly * c});
-		}
-	};
-	auto texCoords = [](const AtlasSprite *a, SDL_FPoint(&uv)[4]) {
-		const float u0 = static_cast<float>(a->x) / a->sheetW,
-		            u1 = static_cast<float>(a->x + a->w) / a->sheetW;
-		const float v0 = static_cast<float>(a->y + a->h) / a->sheetH,
-		            v1 = static_cast<float>(a->y) / a->sheetH;
-		uv[0] = {u0, v0}, uv[1] = {u1, v0}, uv[2] = {u1, v1}, uv[3] = {u0, v1};
-	};
-	// A placeholder: the sprite's colour with a magenta outline two pixels wide.
-	auto box = [&](const SDL_FPoint(&p)[4], SDL_Color fill) {
-		static constexpr SDL_FPoint none[4] = {};
-		batch_->use(nullptr);
-		batch_->quad(p, none, fill);
-		for(int i = 0; i < 4; ++i) {
-			const SDL_FPoint a = p[i], b = p[(i + 1) % 4];
-			const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
-			if(len <= 0)
-				continue;
-			const float nx = -dy / len, ny = dx / len;
-			const SDL_FPoint edge[4] = {
-			    {a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
-			batch_->quad(edge, none, kMagenta);
-		}
-	};
-
-	// A tiled sprite: copies of its picture at their own size laid side by side over its `size`, from the
-	// area's lower-left corner; the copies at the far edges are cut, never squeezed.
-	auto tiled = [&](const WorldItem &item) {
-		const AtlasSprite *one = atlas_->find(item.sprite->sprite);
-		const Vec2 at = item.object->worldPosition().xy();
-		const Vec2 scale = item.object->worldScale();
-		const float degrees = item.object->worldRotation();
-		const float tw = one ? one->w / ppu : 1, th = one ? one->h / ppu : 1;
-		const Vec2 area{item.sprite->size.x > 0 ? item.sprite->size.x : tw,
-		                item.sprite->size.y > 0 ? item.sprite->size.y : th};
-		const float px = one ? one->pivotX : 0.5f, py = one ? one->pivotY : 0.5f;
-		SDL_FPoint whole[4];
-		corners(at, area.x, area.y, px, py, scale, degrees, whole);
-		if(offScreen(whole))
-			return;
-		++stats_.sprites;
-		const SDL_Color c = toSdl(item.sprite->color);
-		int rx = 1, ry = 1;
-		const AtlasSprite *t = one ? atlas_->tile(item.sprite->sprite, rx, ry) : nullptr;
-		if(!t) {
-			box(whole, c);
-			return;
-		}
-		batch_->flush();
-		SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-		SDL_SetTextureAlphaMod(t->texture, c.a);
-		const float cosA = std::cos(degrees * kDegrees), sinA = std::sin(degrees * kDegrees);
-		const bool upright = std::fabs(degrees) < 0.01f;
-		// A point of the area in the object's own units (origin at the pivot) on the screen.
-		auto place = [&](float lx, float ly) {
-			const float x = lx * scale.x, y = ly * scale.y;
-			return toScreen({at.x + x * cosA - y * sinA, at.y + x * sinA + y * cosA});
-		};
-		const float bw = tw * rx, bh = th * ry; // one block of the tile texture, world units
-		const float x0 = -px * area.x, y0 = -py * area.y;
-		const int nx = static_cast<int>(std::ceil(area.x / bw - 1e-4f));
-		const int ny = static_cast<int>(std::ceil(area.y / bh - 1e-4f));
-		int i0 = 0, i1 = nx, j0 = 0, j1 = ny;
-		if(upright && scale.x != 0 && scale.y != 0) {
-			// Only the blocks on screen: the screen's edges in the area's own units.
-			const float hx = out.x / 2 / pixelsPerUnit_, hy = out.y / 2 / pixelsPerUnit_;
-			const float ax = (camCentre_.x - hx - at.x) / scale.x, bx = (camCentre_.x + hx - at.x) / scale.x;
-			const float ay = (camCentre_.y - hy - at.y) / scale.y, by = (camCentre_.y + hy - at.y) / scale.y;
-			i0 = std::max(0, static_cast<int>(std::floor((std::min(ax, bx) - x0) / bw)));
-			i1 = std::min(nx, static_cast<int>(std::floor((std::max(ax, bx) - x0) / bw)) + 1);
-			j0 = std::max(0, static_cast<int>(std::floor((std::min(ay, by) - y0) / bh)));
-			j1 = std::min(ny, static_cast<int>(std::floor((std::max(ay, by) - y0) / bh)) + 1);
-		}
-		const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-		for(int j = j0; j < j1; ++j)
-			for(int i = i0; i < i1; ++i) {
-				const float ax = x0 + i * bw, bx = std::min(x0 + (i + 1) * bw, x0 + area.x);
-				const float ay = y0 + j * bh, by = std::min(y0 + (j + 1) * bh, y0 + area.y);
-				const float fx = (bx - ax) / bw, fy = (by - ay) / bh; // the part of the block shown
-				const int sw = std::max(1, static_cast<int>(std::lround(t->w * fx)));
-				const int sh = std::max(1, static_cast<int>(std::lround(t->h * fy)));
-				// The cut-off part of a block is its right and top: the texture's right and top rows.
-				const SDL_Rect src{0, t->h - sh, sw, sh};
-				if(upright) {
-					// Whole-pixel edges shared by neighbours, so no seam and no overlap shows.
-					const SDL_FPoint p0 = place(ax, ay), p1 = place(bx, by);
-					const int l = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
-					const int r = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
-					const int top = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
-					const int bottom = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
-					if(r <= 0 || bottom <= 0 || l >= out.x || top >= out.y || r <= l || bottom <= top)
-						continue;
-					const SDL_FRect dst{static_cast<float>(l), static_cast<float>(top),
-					                    static_cast<float>(r - l), static_cast<float>(bottom - top)};
-					copy(t->texture, src, dst, flip, c);
-					++stats_.batches;
-					continue;
-				}
-				const SDL_FPoint p[4] = {place(ax, ay), place(bx, ay), place(bx, by), place(ax, by)};
-				if(offScreen(p))
-					continue;
-				const float u0 = 0, u1 = static_cast<float>(sw) / t->w, v0 = 1,
-				            v1 = 1 - static_cast<float>(sh) / t->h;
-				const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-				SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-				SDL_SetTextureAlphaMod(t->texture, 255);
-				batch_->use(t->texture);
-				batch_->quad(p, uv, c);
-			}
-		batch_->flush();
-		SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-		SDL_SetTextureAlphaMod(t->texture, 255);
-	};
-
-	for(const WorldItem &item : items) {
-		if(item.sprite->tiled) {
-			tiled(item);
+void Drawer::WorldPass::placeholder(const SDL_FPoint (&p)[4], SDL_Color fill)
+{
+	static constexpr SDL_FPoint none[4] = {};
+	Batch &batch = *d_.batch_;
+	batch.use(nullptr);
+	batch.quad(p, none, fill);
+	for(int i = 0; i < 4; ++i) {
+		const SDL_FPoint a = p[i], b = p[(i + 1) % 4];
+		const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+		if(len <= 0)
 			continue;
-		}
-		const AtlasSprite *a = atlas_->find(item.sprite->sprite);
-		const Vec2 at = item.object->worldPosition().xy();
-		const Vec2 scale = item.object->worldScale();
-		const float degrees = item.object->worldRotation();
-		const float w = a ? a->w / ppu : 1, h = a ? a->h / ppu : 1;
-		SDL_FPoint p[4];
-		corners(at, w, h, a ? a->pivotX : 0.5f, a ? a->pivotY : 0.5f, scale, degrees, p);
-		if(offScreen(p))
-			continue;
-		++stats_.sprites;
-		const SDL_Color c = toSdl(item.sprite->color);
-		if(std::fabs(degrees) < 0.01f) {
-			// Upright sprites are plain (flipped) copies: SDL queues runs of one texture together, and the
-			// software renderer blits them exactly.
-			batch_->flush();
-			const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
-			                    std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
-			if(!a) {
-				SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-				SDL_RenderFillRectF(renderer_, &dst);
-				SDL_SetRenderDrawColor(renderer_, kMagenta.r, kMagenta.g, kMagenta.b, 255);
-				const SDL_FRect edges[2] = {{dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2}, dst};
-				SDL_RenderDrawRectsF(renderer_, edges, 2);
-				continue;
-			}
-			const SDL_Rect src{a->x, a->y, a->w, a->h};
-			const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-			copy(a->texture, src, dst, flip, c);
-			++stats_.batches;
-			continue;
-		}
-		if(!a) {
-			box(p, c);
-			continue;
-		}
-		SDL_FPoint uv[4];
-		texCoords(a, uv);
-		if(batch_->texture != a->texture) {
-			// The vertices carry the tint; the sheet may still hold the last copy's.
-			SDL_SetTextureColorMod(a->texture, 255, 255, 255);
-			SDL_SetTextureAlphaMod(a->texture, 255);
-		}
-		batch_->use(a->texture);
-		batch_->quad(p, uv, c);
+		const float nx = -dy / len, ny = dx / len;
+		const SDL_FPoint edge[4] = {
+		    {a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
+		batch.quad(edge, none, kMagenta);
 	}
-	batch_->flush();
-	// Sheets are shared with the particles and the UI: leave them untinted.
-	for(SDL_Texture *sheet : atlas_->sheets()) {
+}
+
+void Drawer::WorldPass::drawSprite(const WorldItem &item)
+{
+	Batch &batch = *d_.batch_;
+	const AtlasSprite *a = d_.atlas_->find(item.sprite->sprite);
+	const Vec2 at = item.object->worldPosition().xy();
+	const Vec2 scale = item.object->worldScale();
+	const float degrees = item.object->worldRotation();
+	const float w = a ? a->w / ppu_ : 1, h = a ? a->h / ppu_ : 1;
+	SDL_FPoint p[4];
+	corners(at, w, h, a ? a->pivotX : 0.5f, a ? a->pivotY : 0.5f, scale, degrees, p);
+	if(offScreen(p))
+		return;
+	++d_.stats_.sprites;
+	const SDL_Color c = toSdl(item.sprite->color);
+	if(std::fabs(degrees) < 0.01f) {
+		// Upright sprites are plain (flipped) copies: SDL queues runs of one texture together, and the
+		// software renderer blits them exactly.
+		batch.flush();
+		const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y), std::fabs(p[2].x - p[0].x),
+		                    std::fabs(p[2].y - p[0].y)};
+		if(!a) {
+			SDL_SetRenderDrawColor(d_.renderer_, c.r, c.g, c.b, c.a);
+			SDL_RenderFillRectF(d_.renderer_, &dst);
+			SDL_SetRenderDrawColor(d_.renderer_, kMagenta.r, kMagenta.g, kMagenta.b, 255);
+			const SDL_FRect edges[2] = {{dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2}, dst};
+			SDL_RenderDrawRectsF(d_.renderer_, edges, 2);
+			return;
+		}
+		const SDL_Rect src{a->x, a->y, a->w, a->h};
+		const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+		d_.copy(a->texture, src, dst, flip, c);
+		++d_.stats_.batches;
+		return;
+	}
+	if(!a) {
+		placeholder(p, c);
+		return;
+	}
+	SDL_FPoint uv[4];
+	texCoords(a, uv);
+	if(batch.texture != a->texture) {
+		// The vertices carry the tint; the sheet may still hold the last copy's.
+		SDL_SetTextureColorMod(a->texture, 255, 255, 255);
+		SDL_SetTextureAlphaMod(a->texture, 255);
+	}
+	batch.use(a->texture);
+	batch.quad(p, uv, c);
+}
+
+void Drawer::WorldPass::drawTiled(const WorldItem &item)
+{
+	Batch &batch = *d_.batch_;
+	const AtlasSprite *one = d_.atlas_->find(item.sprite->sprite);
+	const Vec2 at = item.object->worldPosition().xy();
+	const Vec2 scale = item.object->worldScale();
+	const float degrees = item.object->worldRotation();
+	const float tw = one ? one->w / ppu_ : 1, th = one ? one->h / ppu_ : 1;
+	const Vec2 area{item.sprite->size.x > 0 ? item.sprite->size.x : tw,
+	                item.sprite->size.y > 0 ? item.sprite->size.y : th};
+	const float px = one ? one->pivotX : 0.5f, py = one ? one->pivotY : 0.5f;
+	SDL_FPoint whole[4];
+	corners(at, area.x, area.y, px, py, scale, degrees, whole);
+	if(offScreen(whole))
+		return;
+	++d_.stats_.sprites;
+	const SDL_Color c = toSdl(item.sprite->color);
+	int rx = 1, ry = 1;
+	const AtlasSprite *t = one ? d_.atlas_->tile(item.sprite->sprite, rx, ry) : nullptr;
+	if(!t) {
+		placeholder(whole, c);
+		return;
+	}
+	batch.flush();
+	SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+	SDL_SetTextureAlphaMod(t->texture, c.a);
+	const float cosA = std::cos(degrees * kDegrees), sinA = std::sin(degrees * kDegrees);
+	const bool upright = std::fabs(degrees) < 0.01f;
+	// A point of the area in the object's own units (origin at the pivot) on the screen.
+	auto place = [&](float lx, float ly) {
+		const float x = lx * scale.x, y = ly * scale.y;
+		return toScreen({at.x + x * cosA - y * sinA, at.y + x * sinA + y * cosA});
+	};
+	const float bw = tw * rx, bh = th * ry; // one block of the tile texture, world units
+	const float x0 = -px * area.x, y0 = -py * area.y;
+	const int nx = static_cast<int>(std::ceil(area.x / bw - 1e-4f));
+	const int ny = static_cast<int>(std::ceil(area.y / bh - 1e-4f));
+	int i0 = 0, i1 = nx, j0 = 0, j1 = ny;
+	if(upright && scale.x != 0 && scale.y != 0) {
+		// Only the blocks on screen: the screen's edges in the area's own units.
+		const float hx = out_.x / 2 / d_.pixelsPerUnit_, hy = out_.y / 2 / d_.pixelsPerUnit_;
+		const Vec2 cam = d_.camCentre_;
+		const float ax = (cam.x - hx - at.x) / scale.x, bx = (cam.x + hx - at.x) / scale.x;
+		const float ay = (cam.y - hy - at.y) / scale.y, by = (cam.y + hy - at.y) / scale.y;
+		i0 = std::max(0, static_cast<int>(std::floor((std::min(ax, bx) - x0) / bw)));
+		i1 = std::min(nx, static_cast<int>(std::floor((std::max(ax, bx) - x0) / bw)) + 1);
+		j0 = std::max(0, static_cast<int>(std::floor((std::min(ay, by) - y0) / bh)));
+		j1 = std::min(ny, static_cast<int>(std::floor((std::max(ay, by) - y0) / bh)) + 1);
+	}
+	const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+	for(int j = j0; j < j1; ++j)
+		for(int i = i0; i < i1; ++i) {
+			const float ax = x0 + i * bw, bx = std::min(x0 + (i + 1) * bw, x0 + area.x);
+			const float ay = y0 + j * bh, by = std::min(y0 + (j + 1) * bh, y0 + area.y);
+			const float fx = (bx - ax) / bw, fy = (by - ay) / bh; // the part of the block shown
+			const int sw = std::max(1, static_cast<int>(std::lround(t->w * fx)));
+			const int sh = std::max(1, static_cast<int>(std::lround(t->h * fy)));
+			// The cut-off part of a block is its right and top: the texture's right and top rows.
+			const SDL_Rect src{0, t->h - sh, sw, sh};
+			if(upright) {
+				// Whole-pixel edges shared by neighbours, so no seam and no overlap shows.
+				const SDL_FPoint p0 = place(ax, ay), p1 = place(bx, by);
+				const int l = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
+				const int r = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+				const int top = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
+				const int bottom = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
+				if(r <= 0 || bottom <= 0 || l >= out_.x || top >= out_.y || r <= l || bottom <= top)
+					continue;
+				const SDL_FRect dst{static_cast<float>(l), static_cast<float>(top), static_cast<float>(r - l),
+				                    static_cast<float>(bottom - top)};
+				d_.copy(t->texture, src, dst, flip, c);
+				++d_.stats_.batches;
+				continue;
+			}
+			const SDL_FPoint p[4] = {place(ax, ay), place(bx, ay), place(bx, by), place(ax, by)};
+			if(offScreen(p))
+				continue;
+			const float u0 = 0, u1 = static_cast<float>(sw) / t->w, v0 = 1,
+			            v1 = 1 - static_cast<float>(sh) / t->h;
+			const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+			SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+			SDL_SetTextureAlphaMod(t->texture, 255);
+			batch.use(t->texture);
+			batch.quad(p, uv, c);
+		}
+	batch.flush();
+	SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+	SDL_SetTextureAlphaMod(t->texture, 255);
+}
+
+void Drawer::WorldPass::untintSheets()
+{
+	for(SDL_Texture *sheet : d_.atlas_->sheets()) {
 		SDL_SetTextureColorMod(sheet, 255, 255, 255);
 		SDL_SetTextureAlphaMod(sheet, 255);
 	}
+}
 
-	for(const engine::ParticleEmitter *e : emitters) {
-		const AtlasSprite *a = e->sprite.empty() ? nullptr : atlas_->find(e->sprite);
+void Drawer::WorldPass::drawParticles()
+{
+	Batch &batch = *d_.batch_;
+	for(const engine::ParticleEmitter *e : emitters_) {
+		const AtlasSprite *a = e->sprite.empty() ? nullptr : d_.atlas_->find(e->sprite);
 		SDL_FPoint uv[4] = {};
 		if(a)
 			texCoords(a, uv);
-		batch_->use(a ? a->texture : nullptr);
+		batch.use(a ? a->texture : nullptr);
 		for(const engine::Particle &particle : e->particles()) {
 			const float size = e->sizeOf(particle);
 			SDL_FPoint p[4];
 			corners(particle.position, size, size, 0.5f, 0.5f, {1, 1}, 0, p);
 			if(offScreen(p))
 				continue;
-			batch_->quad(p, uv, toSdl(e->colorOf(particle)));
-			++stats_.particles;
+			batch.quad(p, uv, toSdl(e->colorOf(particle)));
+			++d_.stats_.particles;
 		}
 	}
-	batch_->flush();
-	stats_.batches += batch_->calls;
+}
+
+void Drawer::drawWorld(const engine::Scene &scene, Vec2 out)
+{
+	WorldPass(*this, out).run(scene);
 }
 
 std::size_t Drawer::ScaledHash::operator()(const ScaledKey &k) const

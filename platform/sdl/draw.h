@@ -64,6 +64,7 @@ public:
 
 private:
 	struct Batch;
+	class WorldPass;
 	// A part of a texture scaled (and flipped) to a size, for the software renderer.
 	struct ScaledKey {
 		SDL_Texture *texture = nullptr; // the source
