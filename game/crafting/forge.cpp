@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/crafting/keys.h"
+#include "game/crafting/widgets.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -14,8 +15,7 @@ namespace keys = crafting_keys;
 
 namespace {
 
-const engine::Color kWhite{1, 1, 1, 1};
-const engine::Color kRed{1, 0, 0, 1};
+using namespace crafting_widgets;
 
 // Inputs per item of a two-material product, and of a one-material one.
 constexpr int kTwoMaterialAmount = 5;
@@ -67,12 +67,6 @@ void startIfQueued(engine::Component &owner, const ForgeProduct &product, const 
 		startTimer(owner, product, duration);
 }
 
-void setText(const engine::Ref<engine::Label> &ref, const std::string &text)
-{
-	if(engine::Label *label = ref.get())
-		label->text = text;
-}
-
 void setFill(const engine::Ref<engine::Image> &ref, float fill)
 {
 	if(engine::Image *image = ref.get())
@@ -92,7 +86,7 @@ void showInput(const engine::Ref<engine::Label> &ref, int count, int need)
 	if(!label)
 		return;
 	label->text = std::to_string(count) + " /" + std::to_string(need);
-	label->color = count >= need ? kWhite : kRed;
+	label->color = coverColour(count, need);
 }
 
 // Takes `amount` of every input when each one covers it, else nothing; counts are read now.
