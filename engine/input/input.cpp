@@ -18,7 +18,7 @@ std::vector<ActionBinding> defaultBindings()
 	return {{"attack", {"space", "j"}, {"x", "rb"}},
 	        {"use", {"e", "return", "k"}, {"a"}},
 	        {"inventory", {"i", "tab"}, {"y"}},
-	        {"back", {"escape", "backspace"}, {"b"}},
+	        {"back", {"escape", "backspace", "acback"}, {"b"}},
 	        {"confirm", {"return"}, {"a"}}};
 }
 

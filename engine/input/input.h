@@ -26,7 +26,7 @@ struct ActionBinding {
 };
 
 // The desktop's usual map: attack = space, j or pad X / right shoulder; use = e, enter, k or pad A;
-// inventory = i, tab or pad Y; back = escape, backspace or pad B; confirm (press the focused button of a
+// inventory = i, tab or pad Y; back = escape, backspace, a phone's back (acback) or pad B; confirm (press the focused button of a
 // ButtonNavigator panel) = enter or pad A.
 std::vector<ActionBinding> defaultBindings();
 

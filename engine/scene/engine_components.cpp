@@ -9,6 +9,7 @@
 #include "engine/ui/light.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/notice.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void registerEngineComponents(ComponentRegistry &registry)
 	registry.add<NoticeLabel>("NoticeLabel");
 	registry.add<DragArea>("DragArea");
 	registry.add<ButtonNavigator>("ButtonNavigator");
+	registry.add<Screen>("Screen");
 	registry.add<AmbientLight>("AmbientLight");
 	registry.add<LightSource>("LightSource");
 	registry.add<Rigidbody>("Rigidbody");

@@ -2,6 +2,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui.h"
 
 #include <cmath>
@@ -137,6 +138,8 @@ void ButtonNavigator::onHidden()
 
 void ButtonNavigator::onTick()
 {
+	if(ui::coveredByScreen(object()))
+		return; // another screen is open over the panel
 	if(!focused())
 		focus_ = refTo(firstButton());
 	const Input &input = engine().input;

@@ -3,6 +3,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/screen.h"
 
 namespace engine {
 
@@ -66,7 +67,10 @@ void Button::pointerUp(const PointerEvent &, bool inside)
 
 bool Button::uncovered() const
 {
-	// A key presses only what a finger at the button's centre would: a screen opened over it keeps it.
+	// A key presses only what a finger at the button's centre would: a screen opened over it keeps it,
+	// and a key that has just closed a screen is spent.
+	if(ui::screenKeyTaken(scene()))
+		return false;
 	const Vec2 size = engine().screenSize;
 	Rect r;
 	if(!ui::rectOf(object(), size, r))
@@ -205,20 +209,21 @@ bool blocksPresses(const GameObject &o)
 	return false;
 }
 
-void hitUnder(GameObject &o, const Rect &parentRect, bool hasRect, Vec2 point, Vec2 screenSize,
-              GameObject *&top)
+// inside: o is at or under `within` (the top open screen), whose widgets alone take presses; with no
+// screen open everything is inside.
+void hitUnder(GameObject &o, const Rect &parentRect, bool inside, Vec2 point, Vec2 screenSize,
+              const GameObject *within, GameObject *&top)
 {
 	if(!o.activeInHierarchy())
 		return;
+	inside = inside || &o == within;
 	Rect r = parentRect;
-	if(const RectTransform *rt = o.get<RectTransform>(); rt && hasRect) {
-		(void)rt;
+	if(o.get<RectTransform>())
 		rectOf(o, screenSize, r);
-	}
-	if(r.contains(point) && o.get<RectTransform>() && blocksPresses(o))
+	if(inside && r.contains(point) && o.get<RectTransform>() && blocksPresses(o))
 		top = &o;
 	for(GameObject *child : o.children())
-		hitUnder(*child, r, true, point, screenSize, top);
+		hitUnder(*child, r, inside, point, screenSize, within, top);
 }
 
 } // namespace
@@ -236,15 +241,23 @@ Hit hitTest(const Scene &scene, Vec2 screen, Vec2 screenSize)
 	});
 	std::stable_sort(canvases.begin(), canvases.end(),
 	                 [](const auto &a, const auto &b) { return a.first < b.first; });
+	// With a screen open only its own widgets take presses; the rest of the UI lies beneath it.
+	const ScreenStack *stack = screensOf(scene);
+	const Screen *open = stack ? stack->top() : nullptr;
+	GameObject *within = open ? &open->object() : nullptr;
 	Hit hit;
 	for(auto &[order, canvasObject] : canvases) {
 		Rect r;
 		rectOf(*canvasObject, screenSize, r);
 		GameObject *top = nullptr;
 		for(GameObject *child : canvasObject->children())
-			hitUnder(*child, r, true, point, screenSize, top);
+			hitUnder(*child, r, !within || canvasObject == within, point, screenSize, within, top);
 		if(top)
 			hit.blocker = top;
+	}
+	if(!hit.blocker && open && !open->passWorld) {
+		hit.blocker = within; // swallowed: nothing beneath a screen is pressed
+		return hit;
 	}
 	for(GameObject *o = hit.blocker; o; o = o->parent()) {
 		for(const auto &c : o->components())

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui.h"
 #include "game/farm/farm_things.h"
 
@@ -168,6 +169,8 @@ void FarmCursor::Seed(int number)
 
 void FarmCursor::onTick()
 {
+	if(engine::ui::coveredByScreen(object()))
+		return; // a screen (settings) is open over the farm view
 	const engine::Input &input = engine().input;
 	const engine::Vec2 push = pushOf(input.move());
 	if(push.x == 0 && push.y == 0) {

@@ -5,6 +5,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/screen.h"
 #include "game/player/player.h"
 #include "game/player/svar_shodn_asb.h"
 
@@ -186,7 +187,9 @@ void JoyStick2::onTick()
 {
 	// The desktop's keys and stick stand in for a finger while none holds the joystick.
 	if(!pressed) {
-		const engine::Vec2 axis = engine().input.move();
+		// Under an open screen the keys steer the screen's focus, not the player.
+		const engine::Vec2 axis =
+		    engine::ui::coveredByScreen(object()) ? engine::Vec2{} : engine().input.move();
 		engine::Rect r;
 		const bool hasRect = engine::ui::rectOf(object(), engine().screenSize, r);
 		if(axis.x != 0 || axis.y != 0) {

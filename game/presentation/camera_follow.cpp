@@ -4,6 +4,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/screen.h"
 #include "game/player/player.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ void panZoom::onLateTick()
 {
 	if(const Player *player = plyr.get(); player && player->Attacking)
 		return;
+	if(engine::ui::worldBlocked(scene()))
+		return; // a screen is open over the world
 	engine::Camera *own = cam.get();
 	if(!own)
 		return;

@@ -119,6 +119,8 @@ const char *keyName(SDL_Scancode code)
 		return "tab";
 	case SDL_SCANCODE_ESCAPE:
 		return "escape";
+	case SDL_SCANCODE_AC_BACK: // a phone's back button
+		return "acback";
 	case SDL_SCANCODE_BACKSPACE:
 		return "backspace";
 	case SDL_SCANCODE_1:
