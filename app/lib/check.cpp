@@ -4,12 +4,15 @@
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
 #include "engine/data/loader.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/register_components.h"
 
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 namespace app {
 
@@ -28,6 +31,11 @@ int checkContent(const std::filesystem::path &root, std::ostream &out)
 	engine::Content &content = ce.content;
 	engine::ComponentRegistry &registry = ce.registry;
 	engine::Engine &engine = *ce.engine;
+	if(std::ifstream physics(root / "physics.json", std::ios::binary); physics) {
+		std::stringstream text;
+		text << physics.rdbuf();
+		engine::LayerTable::parse(text.str(), "physics.json", errors);
+	}
 	int scenes = 0, templates = 0, anims = 0;
 	for(const std::string &name : content.sceneNames()) {
 		++scenes;

@@ -1,6 +1,7 @@
 #include "app/lib/settings.h"
 
 #include "engine/core/log.h"
+#include "engine/data/json_parse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,8 @@ void readNumber(const Json &doc, const char *key, float lo, float hi, float &out
 		problems.add(range.str());
 		return;
 	}
-	out = std::clamp(v.get<float>(), lo, hi);
+	// Clamped as a double: a number beyond float's range must not become infinity first.
+	out = static_cast<float>(std::clamp(v.get<double>(), static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 void readBool(const Json &doc, const char *key, bool &out, Problems &problems)
@@ -90,10 +92,9 @@ engine::PlayerSettings loadSettings(const fs::path &file, std::string &message)
 	std::stringstream text;
 	text << in.rdbuf();
 	Json doc;
-	try {
-		doc = Json::parse(text.str());
-	} catch(const Json::parse_error &e) {
-		message = file.string() + ": not valid JSON (" + e.what() + "); using the default settings";
+	std::vector<engine::LoadError> errors;
+	if(!engine::parseJson(text.str(), file.string(), doc, errors)) {
+		message = errors.front().toString() + "; using the default settings";
 		return s;
 	}
 	if(!doc.is_object()) {

@@ -2,6 +2,7 @@
 
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
+#include "engine/data/json_parse.h"
 #include "engine/scene/registry.h"
 
 #include <algorithm>
@@ -107,11 +108,11 @@ public:
 				error(at, "needs \"" + key + "\"");
 			return fallback;
 		}
-		if(!it->is_number()) {
-			error(at + "/" + key, "\"" + key + "\" is a number");
-			return fallback;
-		}
-		return it->get<float>();
+		float v = fallback;
+		if(!floatOf(*it, v))
+			error(at + "/" + key, "\"" + key + "\" is a number" +
+			                          (it->is_number() ? std::string(" within float's range") : ""));
+		return v;
 	}
 
 	bool flag(const Json &obj, const std::string &key, const std::string &at, bool fallback) const
@@ -190,14 +191,15 @@ void readTracks(const Reader &r, const Json &list, const std::string &at, AnimCl
 		} else {
 			for(std::size_t k = 0; k < keys->size(); ++k) {
 				const Json &key = (*keys)[k];
-				if(!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
-					r.error(ta + "/keys/" + std::to_string(k), "a key is [seconds, value]");
+				float time = 0, value = 0;
+				if(!key.is_array() || key.size() != 2 || !floatOf(key[0], time) || !floatOf(key[1], value)) {
+					r.error(ta + "/keys/" + std::to_string(k),
+					        "a key is [seconds, value], numbers within float's range");
 					continue;
 				}
-				const float time = key[0].get<float>();
 				if(!track.keys.empty() && time < track.keys.back().first)
 					r.error(ta + "/keys/" + std::to_string(k), "key times go up");
-				track.keys.emplace_back(time, key[1].get<float>());
+				track.keys.emplace_back(time, value);
 			}
 		}
 		clip.tracks.push_back(std::move(track));

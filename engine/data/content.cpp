@@ -1,6 +1,7 @@
 #include "engine/data/content.h"
 
 #include "engine/data/assets.h"
+#include "engine/data/json_parse.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,13 +31,7 @@ bool parseFile(const fs::path &path, const std::string &rel, Json &out, std::vec
 	}
 	std::stringstream ss;
 	ss << in.rdbuf();
-	try {
-		out = Json::parse(ss.str());
-	} catch(const nlohmann::json::parse_error &e) {
-		errors.push_back({rel, "", "", std::string("not valid JSON: ") + e.what()});
-		return false;
-	}
-	return true;
+	return parseJson(ss.str(), rel, out, errors);
 }
 
 // Files below dir with that ending, sorted so every run sees the same order.
@@ -223,12 +218,8 @@ void Content::addTemplate(std::string name, std::string_view json, std::vector<L
 	auto asset = std::make_unique<TemplateAsset>();
 	asset->name = name;
 	asset->file = "templates/" + name + ".json";
-	try {
-		asset->doc = Json::parse(json);
-	} catch(const nlohmann::json::parse_error &e) {
-		errors.push_back({asset->file, "", "", std::string("not valid JSON: ") + e.what()});
+	if(!parseJson(json, asset->file, asset->doc, errors))
 		return;
-	}
 	templates_[name] = std::move(asset);
 }
 
@@ -236,12 +227,8 @@ void Content::addScene(std::string_view json, std::vector<LoadError> &errors, st
 {
 	auto asset = std::make_unique<SceneAsset>();
 	asset->file = std::move(file);
-	try {
-		asset->doc = Json::parse(json);
-	} catch(const nlohmann::json::parse_error &e) {
-		errors.push_back({asset->file, "", "", std::string("not valid JSON: ") + e.what()});
+	if(!parseJson(json, asset->file, asset->doc, errors))
 		return;
-	}
 	if(!asset->doc.is_object() || !asset->doc.contains("name") || !asset->doc["name"].is_string()) {
 		errors.push_back({asset->file, "/name", "", "a scene needs a \"name\" text"});
 		return;

@@ -1,12 +1,16 @@
 #include "engine/data/loader.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world_limits.h"
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
+#include "engine/data/json_parse.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
+#include <climits>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -15,23 +19,33 @@ namespace engine {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects one load may build: eight times the map (about 2 400), so a runaway template stops quickly.
+constexpr int kMaxObjectsPerLoad = 20000;
 
 const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",  "active",
                                               "position", "rotation", "scale",  "components",
                                               "children", "template", "comment"};
 
-std::string escapePointer(const std::string &key)
+// Why a number given for an object's position, rotation or scale cannot be used, or "" when it can.
+std::string transformProblem(const std::string &key, const Json &n)
 {
-	std::string out;
-	for(char c : key) {
-		if(c == '~')
-			out += "~0";
-		else if(c == '/')
-			out += "~1";
-		else
-			out += c;
-	}
-	return out;
+	const double v = n.get<double>();
+	const double limit = key == "scale" ? kMaxScale : key == "rotation" ? kMaxRotation : kWorldLimit;
+	if(std::fabs(v) <= limit)
+		return {};
+	return "\"" + key + "\" " + Value::ofFloat(v).toString() + " is beyond " +
+	       (key == "position" ? "the world (at most " : "the limit (at most ") +
+	       Value::ofFloat(limit).toString() + (key == "rotation" ? " degrees" : "") + " either way)";
+}
+
+// A number from data as a Value: whole numbers beyond 64 bits stay numbers, not wrapped ones.
+Value numberValue(const Json &j)
+{
+	if(j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+		return Value::ofFloat(j.get<double>());
+	if(j.is_number_integer())
+		return Value::ofInt(j.get<long long>());
+	return Value::ofFloat(j.get<double>());
 }
 
 struct Pending {
@@ -71,6 +85,8 @@ private:
 	{
 		errors_.push_back({file, ptr, std::move(objectPath), std::move(message)});
 	}
+	// Counts one more object; false once the load has built as many as it may (reported once) or stopped.
+	bool countObject(const std::string &file, const std::string &ptr, const GameObject *parent);
 	void applyObjectKeys(GameObject &o, const Json &j, const std::string &file, const std::string &ptr);
 	void addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
 	                   GameObject *base, bool overrides);
@@ -83,7 +99,26 @@ private:
 	std::vector<Pending> pending_;
 	std::map<Component *, std::set<std::string>> given_;
 	std::map<const GameObject *, Where> where_; // every object built, for located messages
+	int built_ = 0;                             // objects this load has built
+	bool stopped_ = false;                      // a runaway template was reported: nothing more is built
+	std::vector<std::string> expanding_;        // names of the templates being copied, outermost first
 };
+
+bool Builder::countObject(const std::string &file, const std::string &ptr, const GameObject *parent)
+{
+	if(stopped_)
+		return false;
+	if(built_ < kMaxObjectsPerLoad) {
+		++built_;
+		return true;
+	}
+	stopped_ = true;
+	error(file, ptr, parent,
+	      "one load builds at most " + std::to_string(kMaxObjectsPerLoad) + " objects" +
+	          (expanding_.empty() ? std::string()
+	                              : " (reached copying template \"" + expanding_.back() + "\")"));
+	return false;
+}
 
 Value Builder::toValue(const Json &j, const std::string &file, const std::string &ptr, const GameObject *o)
 {
@@ -91,10 +126,8 @@ Value Builder::toValue(const Json &j, const std::string &file, const std::string
 		return {};
 	if(j.is_boolean())
 		return Value::ofBool(j.get<bool>());
-	if(j.is_number_integer())
-		return Value::ofInt(j.get<long long>());
 	if(j.is_number())
-		return Value::ofFloat(j.get<double>());
+		return numberValue(j);
 	if(j.is_string())
 		return Value::ofString(j.get<std::string>());
 	if(j.is_array()) {
@@ -138,6 +171,10 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 					error(file, at + "/" + std::to_string(i), &o, "expected a number");
 					return;
 				}
+				if(std::string bad = transformProblem(key, v[i]); !bad.empty()) {
+					error(file, at + "/" + std::to_string(i), &o, bad);
+					return;
+				}
 				out[i] = v[i].get<float>();
 			}
 		};
@@ -158,6 +195,8 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 		} else if(key == "rotation") {
 			if(!v.is_number())
 				error(file, at, &o, "\"rotation\" must be a number of degrees");
+			else if(std::string bad = transformProblem(key, v); !bad.empty())
+				error(file, at, &o, bad);
 			else
 				o.localRotation = v.get<float>();
 		} else if(key == "scale") {
@@ -210,6 +249,8 @@ void Builder::addComponents(GameObject &o, const Json &j, const std::string &fil
 GameObject *Builder::build(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
                            GameObject *base, bool templateRoot, int depth)
 {
+	if(stopped_)
+		return nullptr;
 	if(!j.is_object()) {
 		error(file, ptr, parent, "an object must be a JSON object");
 		return nullptr;
@@ -233,11 +274,16 @@ GameObject *Builder::build(const Json &j, const std::string &file, const std::st
 			return nullptr;
 		}
 		if(depth >= kMaxTemplateDepth) {
+			// Reported once: the copies beside this one would all say the same.
+			stopped_ = true;
 			error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
-			      "templates nest too deep (a template includes itself?)");
+			      "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep copying \"" +
+			          name + "\" (does it include itself?)");
 			return nullptr;
 		}
+		expanding_.push_back(name);
 		o = build(asset->doc, asset->file, "", parent, nullptr, true, depth + 1);
+		expanding_.pop_back();
 		if(!o)
 			return nullptr;
 		where_[o] = {file, ptr};
@@ -254,6 +300,8 @@ GameObject *Builder::build(const Json &j, const std::string &file, const std::st
 			error(file, ptr + "/name", parent, "an object needs a \"name\" text");
 			return nullptr;
 		}
+		if(!countObject(file, ptr, parent))
+			return nullptr;
 		o = scene_.create(j["name"].get<std::string>(), parent, false);
 		where_[o] = {file, ptr};
 		if(templateRoot)

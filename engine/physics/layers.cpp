@@ -1,6 +1,7 @@
 #include "engine/physics/layers.h"
 
 #include "engine/core/log.h"
+#include "engine/data/json_parse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,12 +52,8 @@ LayerTable LayerTable::parse(std::string_view text, const std::string &file, std
 		errors.push_back({file, pointer, "", message});
 	};
 	Json doc;
-	try {
-		doc = Json::parse(text);
-	} catch(const nlohmann::json::parse_error &e) {
-		fail("", std::string("not valid JSON: ") + e.what());
+	if(!parseJson(text, file, doc, errors))
 		return t;
-	}
 	if(!doc.is_object()) {
 		fail("", "expected an object with \"layers\" and \"ignore\"");
 		return t;
@@ -126,8 +123,9 @@ LayerTable LayerTable::parse(std::string_view text, const std::string &file, std
 	}
 	if(doc.contains("gravity")) {
 		const Json &g = doc["gravity"];
-		if(g.is_array() && g.size() == 2 && g[0].is_number() && g[1].is_number())
-			t.gravity = {g[0].get<float>(), g[1].get<float>()};
+		Vec2 v;
+		if(g.is_array() && g.size() == 2 && floatOf(g[0], v.x) && floatOf(g[1], v.y))
+			t.gravity = v;
 		else
 			fail("/gravity", "expected [x, y] in units per second squared");
 	}

@@ -21,6 +21,10 @@ std::string setTemplate(TemplateRef &out, const Value &v, SetContext &ctx);
 std::string setCall(Call &out, const Value &v, SetContext &ctx);
 Value callToValue(const Call &c);
 std::string setNumbers(float *out, int count, const Value &v, const char *what);
+// A whole number that fits an int, or why not.
+std::string setInt(int &out, const Value &v);
+// A number that fits a float (finite), or why not.
+std::string setFloat(float &out, const Value &v);
 Value numbersToValue(const float *in, int count);
 
 } // namespace detail
@@ -48,26 +52,14 @@ template <>
 struct FieldTraits<int> {
 	static constexpr FieldType type = FieldType::Int;
 	static Value get(const int &m) { return Value::ofInt(m); }
-	static std::string set(int &m, const Value &v, SetContext &)
-	{
-		if(!v.isNumber() || std::floor(v.num) != v.num)
-			return "expected a whole number, got " + v.toString();
-		m = static_cast<int>(v.num);
-		return {};
-	}
+	static std::string set(int &m, const Value &v, SetContext &) { return detail::setInt(m, v); }
 };
 
 template <>
 struct FieldTraits<float> {
 	static constexpr FieldType type = FieldType::Float;
 	static Value get(const float &m) { return Value::ofFloat(m); }
-	static std::string set(float &m, const Value &v, SetContext &)
-	{
-		if(!v.isNumber())
-			return "expected a number, got " + v.toString();
-		m = static_cast<float>(v.num);
-		return {};
-	}
+	static std::string set(float &m, const Value &v, SetContext &) { return detail::setFloat(m, v); }
 };
 
 template <>

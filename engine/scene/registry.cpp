@@ -7,7 +7,9 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -65,14 +67,20 @@ std::string checkArguments(const OperationInfo &op, std::vector<Value> &args)
 	for(std::size_t i = 0; i < args.size(); ++i) {
 		Value &a = args[i];
 		switch(op.argTypes[i]) {
-		case FieldType::Int:
-			if(!a.isNumber() || std::floor(a.num) != a.num)
-				return "argument " + std::to_string(i + 1) + " of \"" + op.name + "\" must be a whole number";
+		case FieldType::Int: {
+			int n = 0;
+			if(!detail::setInt(n, a).empty())
+				return "argument " + std::to_string(i + 1) + " of \"" + op.name +
+				       "\" must be a whole number that fits an int";
 			break;
-		case FieldType::Float:
-			if(!a.isNumber())
-				return "argument " + std::to_string(i + 1) + " of \"" + op.name + "\" must be a number";
+		}
+		case FieldType::Float: {
+			float x = 0;
+			if(!detail::setFloat(x, a).empty())
+				return "argument " + std::to_string(i + 1) + " of \"" + op.name +
+				       "\" must be a finite number";
 			break;
+		}
 		case FieldType::Bool:
 			if(a.kind != Value::Kind::Bool)
 				return "argument " + std::to_string(i + 1) + " of \"" + op.name + "\" must be true or false";
@@ -151,8 +159,33 @@ std::string setNumbers(float *out, int count, const Value &v, const char *what)
 	for(int i = 0; i < count; ++i)
 		if(!v.list[i].isNumber())
 			return std::string("expected [") + what + "], got " + v.toString();
+	float got[4];
 	for(int i = 0; i < count; ++i)
-		out[i] = static_cast<float>(v.list[i].num);
+		if(std::string err = setFloat(got[i], v.list[i]); !err.empty())
+			return "element " + std::to_string(i) + ": " + err;
+	std::copy(got, got + count, out);
+	return {};
+}
+
+std::string setInt(int &out, const Value &v)
+{
+	if(!v.isNumber() || std::floor(v.num) != v.num)
+		return "expected a whole number, got " + v.toString();
+	if(v.num < std::numeric_limits<int>::min() || v.num > std::numeric_limits<int>::max())
+		return v.toString() + " is beyond the range of whole numbers (" +
+		       std::to_string(std::numeric_limits<int>::min()) + " to " +
+		       std::to_string(std::numeric_limits<int>::max()) + ")";
+	out = static_cast<int>(v.num);
+	return {};
+}
+
+std::string setFloat(float &out, const Value &v)
+{
+	if(!v.isNumber())
+		return "expected a number, got " + v.toString();
+	if(!(std::fabs(v.num) <= std::numeric_limits<float>::max()))
+		return v.toString() + " is beyond the range of numbers";
+	out = static_cast<float>(v.num);
 	return {};
 }
 

@@ -79,7 +79,8 @@ std::string Value::toString() const
 	case Kind::Bool:
 		return b ? "true" : "false";
 	case Kind::Number: {
-		if(integral || (std::floor(num) == num && std::fabs(num) < 1e15)) {
+		// Only whole numbers a long long holds print as one (NaN, infinities and 1e300 do not).
+		if(std::floor(num) == num && std::fabs(num) < (integral ? 9.2e18 : 1e15)) {
 			char buf[32];
 			std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(num));
 			return buf;

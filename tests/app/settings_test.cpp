@@ -82,7 +82,8 @@ TEST_F(SettingsFileTest, MalformedFilesFallBackToDefaultsAndNameTheFile)
 	     {"[1, 2]", "JSON object"},
 	     {R"({"musicVolume": "loud", "fullscreen": true})", "\"musicVolume\" must be a number"},
 	     {R"({"renderScale": "ultra", "uiScale": 1.25})", "\"renderScale\" must be"},
-	     {R"({"fullscreen": 1, "showFrameRate": "yes"})", "(and 1 more)"}}) {
+	     {R"({"fullscreen": 1, "showFrameRate": "yes"})", "(and 1 more)"},
+	     {R"({"musicVolume": 1e400})", "/musicVolume: the number 1e400 is beyond the range of numbers"}}) {
 		const fs::path file = write(c.text);
 		std::string message;
 		const engine::PlayerSettings s = app::loadSettings(file, message);
@@ -98,6 +99,7 @@ TEST_F(SettingsFileTest, MalformedFilesFallBackToDefaultsAndNameTheFile)
 	    app::loadSettings(write(R"({"musicVolume": "loud", "fullscreen": true})"), message);
 	EXPECT_TRUE(s.fullscreen);
 	EXPECT_FLOAT_EQ(app::loadSettings(write(R"({"uiScale": 9})"), message).uiScale, 1.5f);
+	EXPECT_FLOAT_EQ(app::loadSettings(write(R"({"uiScale": -1e300})"), message).uiScale, 0.75f);
 }
 
 } // namespace

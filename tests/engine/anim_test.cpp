@@ -475,6 +475,13 @@ INSTANTIATE_TEST_SUITE_P(
             "/transitions/0/exitFraction", "plays no clip"},
         BadController{R"({"parameters": {"N": "int"}, "states": ["A", "B"],
 			"transitions": [{"from": "A", "to": "B", "when": [{"param": "N", "is": ">="}]}]})",
-                      "/transitions/0/when/0/is", "no test"}));
+                      "/transitions/0/when/0/is", "no test"},
+        BadController{
+            R"({"clips": {"S": {"frames": ["a"], "fps": 1e300}}, "states": [{"name": "A", "clip": "S"}]})",
+            "/clips/S/fps", "within float's range"},
+        BadController{
+            R"({"clips": {"S": {"length": 1, "tracks": [{"property": "alpha", "keys": [[0, -1e39]]}]}},
+			"states": [{"name": "A", "clip": "S"}]})",
+            "/clips/S/tracks/0/keys/0", "numbers within float's range"}));
 
 } // namespace

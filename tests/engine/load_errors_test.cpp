@@ -15,6 +15,7 @@ namespace {
 class Gauge : public engine::Component {
 public:
 	int level = 0;                    // 0..10
+	float weight = 0;                 // any number
 	engine::ObjectRef target;         // any object
 	engine::Ref<engine::Label> label; // an object with a Label
 	engine::TemplateRef spawn;        // a template
@@ -25,6 +26,7 @@ public:
 	static void describe(engine::Fields<Gauge> &fields)
 	{
 		fields.add("level", &Gauge::level).atLeast(0).atMost(10);
+		fields.add("weight", &Gauge::weight);
 		fields.add("target", &Gauge::target);
 		fields.add("label", &Gauge::label);
 		fields.add("spawn", &Gauge::spawn);
@@ -56,6 +58,18 @@ protected:
 		registry().add<Keyed>("Keyed");
 		addTemplate("Crate", R"({"name": "Crate"})");
 		addTemplate("Broken", R"({"name": "Broken", "components": [{"Gauge": {"levle": 1}}]})");
+		// Three copies of itself at every level: 3^16 objects unless the first too deep stops the load.
+		addTemplate("Mirror", R"({"name": "Mirror", "children": [{"template": "Mirror", "name": "A"},
+			{"template": "Mirror", "name": "B"}, {"template": "Mirror", "name": "C"}]})");
+		// Ten of the one below, five deep: 10^5 objects without any template inside itself.
+		for(int i = 0; i < 5; ++i) {
+			const std::string next = i < 4 ? "Fan" + std::to_string(i + 1) : "Crate";
+			std::string children;
+			for(int k = 0; k < 10; ++k)
+				children += std::string(k ? ", " : "") + R"({"template": ")" + next + R"(", "name": "N)" +
+				            std::to_string(k) + R"("})";
+			addTemplate("Fan" + std::to_string(i), R"({"name": "Fan", "children": [)" + children + "]}");
+		}
 	}
 
 	std::vector<std::string> errorsOf(const std::string &objects)
@@ -139,6 +153,37 @@ TEST_F(LoadErrors, EachErrorIsLocatedAndExplained)
 	     "test.json:/objects/1/components/0/Button/onClick", "Go", R"("reset" takes 0 argument(s), got 1)"},
 	    {"an error inside a template names the template file", R"({"template": "Broken", "name": "Box"})",
 	     "templates/Broken.json:/components/0/Gauge/levle", "Box", R"(Gauge has no setting "levle")"},
+	    {"a whole number beyond int", R"({"name": "A", "components": [{"Gauge": {"level": 1e20}}]})",
+	     "test.json:/objects/0/components/0/Gauge/level", "A",
+	     "1e+20 is beyond the range of whole numbers (-2147483648 to 2147483647)"},
+	    {"a whole number beyond 64 bits",
+	     R"({"name": "A", "components": [{"Gauge": {"level": 18446744073709551615}}]})",
+	     "test.json:/objects/0/components/0/Gauge/level", "A",
+	     "1.84467e+19 is beyond the range of whole numbers"},
+	    {"a number beyond float", R"({"name": "A", "components": [{"Gauge": {"weight": -1e300}}]})",
+	     "test.json:/objects/0/components/0/Gauge/weight", "A", "-1e+300 is beyond the range of numbers"},
+	    {"a number in a list beyond float",
+	     R"({"name": "A", "components": [{"Label": {"color": [1, 1, 1e39]}}]})",
+	     "test.json:/objects/0/components/0/Label/color", "A",
+	     "element 2: 1e+39 is beyond the range of numbers"},
+	    {"the largest 64-bit number for a text",
+	     R"({"name": "A", "components": [{"Label": {"text": 9223372036854775807}}]})",
+	     "test.json:/objects/0/components/0/Label/text", "A", "expected a text, got 9.22337e+18"},
+	    {"a position outside the world", R"({"name": "A", "position": [0, 1e300]})",
+	     "test.json:/objects/0/position/1", "A", R"("position" 1e+300 is beyond the world (at most 100000)"},
+	    {"a rotation beyond a hundred turns", R"({"name": "A", "rotation": 1e39})",
+	     "test.json:/objects/0/rotation", "A",
+	     R"("rotation" 1e+39 is beyond the limit (at most 36000 degrees)"},
+	    {"a scale beyond the limit",
+	     R"({"name": "A", "scale": [1e38, 1], "components": [{"BoxCollider": {}}]})",
+	     "test.json:/objects/0/scale/0", "A", R"("scale" 1e+38 is beyond the limit (at most 10000)"},
+	    {"a template that copies itself", R"({"template": "Mirror"})",
+	     "templates/Mirror.json:/children/0/template",
+	     "Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/Mirror/"
+	     "Mirror/Mirror/A",
+	     R"(templates nest more than 16 deep copying "Mirror" (does it include itself?))"},
+	    {"templates that multiply", R"({"template": "Fan0"})", "templates/Crate.json:", "Fan/Fan/Fan/Fan/Fan",
+	     R"(one load builds at most 20000 objects (reached copying template "Crate"))"},
 	};
 	for(const ErrorCase &c : cases) {
 		SCOPED_TRACE(c.what);

@@ -435,6 +435,8 @@ TEST(LayerTableTest, ReadsLayersIgnoresAndReportsBadInput)
 	    {R"({"layers": ["Player"], "ignroe": []})",
 	     "/ignroe: unknown key \"ignroe\" (did you mean \"ignore\"?)"},
 	    {many, "/layers/31: more than 32 layers"},
+	    {R"({"gravity": [0, -1e300]})", "/gravity: expected [x, y]"},
+	    {R"({"gravity": [0, 1e400]})", "/gravity/1: the number 1e400 is beyond the range of numbers"},
 	};
 	for(const Bad &b : bad) {
 		std::vector<engine::LoadError> got;
