@@ -19,6 +19,18 @@ namespace {
 
 // Slack for comparing accumulated frame times with marked times, seconds.
 constexpr float kTimeSlack = 1e-5f;
+// The longest a state's time may grow, seconds (eleven days of one state): past it the clock stands.
+constexpr float kMaxStateTime = 1e6f;
+// The pass count of a looping clip stays below this, however short the clip, so counting on cannot overflow.
+constexpr double kMaxLoops = 1 << 30;
+
+// A state time kept within [0, kMaxStateTime]; NaN reads as `otherwise`.
+float saneStateTime(float t, float otherwise)
+{
+	if(std::isnan(t))
+		return otherwise;
+	return std::clamp(t, 0.0f, kMaxStateTime);
+}
 
 } // namespace
 
@@ -261,7 +273,10 @@ void Animator::seekEvents()
 	loop_ = 0;
 	if(!c || stateTime <= 0)
 		return; // events at the very start are still to come
-	loop_ = c->loop ? static_cast<int>(std::floor(std::max(0.0f, stateTime) / c->length)) : 0;
+	loop_ =
+	    c->loop
+	        ? static_cast<int>(std::min(kMaxLoops, std::floor(static_cast<double>(stateTime) / c->length)))
+	        : 0;
 	const float into = stateTime - static_cast<float>(loop_) * c->length + kTimeSlack;
 	nextEvent_ =
 	    static_cast<std::size_t>(std::upper_bound(c->events.begin(), c->events.end(), into,
@@ -342,7 +357,7 @@ void Animator::followOutsideChanges()
 		}
 	}
 	if(stateTime != lastStateTime_) {
-		stateTime = std::max(0.0f, stateTime);
+		stateTime = saneStateTime(stateTime, 0);
 		frame_ = -1;
 		seekEvents();
 	}
@@ -448,7 +463,7 @@ void Animator::onAnimate()
 		return;
 	followOutsideChanges();
 	const unsigned serial = serial_;
-	stateTime += time().dt * speed * ctrl_->states[stateIndex_].speed;
+	stateTime = saneStateTime(stateTime + time().dt * speed * ctrl_->states[stateIndex_].speed, stateTime);
 	lastStateTime_ = stateTime;
 	fireEvents();
 	if(serial != serial_ || !live())

@@ -15,7 +15,7 @@ float AnimTrack::sample(float time) const
 {
 	if(keys.empty())
 		return 0;
-	if(time <= keys.front().first)
+	if(!(time > keys.front().first)) // NaN too: it reads as the start
 		return keys.front().second;
 	if(time >= keys.back().first)
 		return keys.back().second;
@@ -31,21 +31,22 @@ float AnimTrack::sample(float time) const
 
 float AnimClip::clipTime(float stateTime) const
 {
-	if(stateTime <= 0)
+	if(!(stateTime > 0)) // NaN too
 		return 0;
 	if(!loop)
 		return std::min(stateTime, length);
-	const float t = std::fmod(stateTime, length);
-	return t < 0 ? 0 : t;
+	const float t = std::fmod(stateTime, length); // NaN for an infinite time
+	return t > 0 ? t : 0;
 }
 
 std::size_t AnimClip::frameAt(float time) const
 {
 	const float f = std::floor(time * fps);
 	const std::size_t last = frames.size() - 1;
-	if(f <= 0)
+	if(!(f > 0)) // NaN too
 		return 0;
-	return std::min(static_cast<std::size_t>(f), last);
+	// Compared before the conversion, which a float beyond the index range would overflow.
+	return f < static_cast<float>(last) ? static_cast<std::size_t>(f) : last;
 }
 
 int AnimController::stateIndex(std::string_view stateName) const

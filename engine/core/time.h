@@ -20,5 +20,7 @@ inline constexpr float kFixedStep = 0.02f;
 inline constexpr int kMaxFixedSteps = 5;
 // Real frame time is clamped to this, in seconds.
 inline constexpr float kMaxFrameDt = 0.1f;
+// The fastest the game may run, times real speed (a frame then covers at most 100 game seconds).
+inline constexpr float kMaxTimeScale = 1000;
 
 } // namespace engine

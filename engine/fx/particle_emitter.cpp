@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kMaxCapacity = 4096; // a pool bigger than this is a mistake in the data
 
+// A frame's seconds as the emitter uses them: NaN and negatives stand still, a huge step is an hour.
+float saneStep(float dt)
+{
+	return dt > 0 ? std::min(dt, 3600.0f) : 0.0f;
+}
+
 Color mix(const Color &a, const Color &b, float t)
 {
 	return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -130,7 +136,7 @@ void ParticleEmitter::emit(int count)
 
 void ParticleEmitter::onTick()
 {
-	const float dt = time().dt;
+	const float dt = saneStep(time().dt);
 	alive = std::clamp(alive, 0, static_cast<int>(pool_.size())); // a scenario may have set it
 	for(int i = 0; i < alive;) {
 		Particle &p = pool_[static_cast<std::size_t>(i)];
@@ -144,7 +150,10 @@ void ParticleEmitter::onTick()
 		++i;
 	}
 	if(emitting) {
-		owed_ += rate * dt;
+		// No more can be due than the pool holds, so the count always fits an int.
+		owed_ = std::min(owed_ + rate * dt, static_cast<float>(pool_.size()));
+		if(!(owed_ >= 0))
+			owed_ = 0;
 		const int due = static_cast<int>(owed_);
 		owed_ -= static_cast<float>(due);
 		emit(due);

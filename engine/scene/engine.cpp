@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -99,9 +100,21 @@ void Engine::completeLoad()
 		ticket->failed = true;
 }
 
+bool Engine::setTimeScale(float scale)
+{
+	if(!std::isfinite(scale)) {
+		log::error("time scale " + std::to_string(scale) + " refused: it must be a finite number");
+		return false;
+	}
+	timeScale_ = std::clamp(scale, 0.0f, kMaxTimeScale);
+	return timeScale_ == scale;
+}
+
 void Engine::frame(double realDt)
 {
-	const float dt = static_cast<float>(std::clamp(realDt, 0.0, static_cast<double>(kMaxFrameDt)));
+	// NaN (a broken clock) counts as no time.
+	const float dt =
+	    realDt > 0 ? static_cast<float>(std::min(realDt, static_cast<double>(kMaxFrameDt))) : 0.0f;
 	++time_.frame;
 	time_.unscaledDt = dt;
 	time_.timeScale = timeScale_;

@@ -73,7 +73,9 @@ public:
 	const FrameTime &time() const { return time_; }
 
 	float timeScale() const { return timeScale_; }
-	void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+	// Sets the game speed, kept within [0, kMaxTimeScale]; a NaN or infinite scale is refused (logged, the
+	// speed unchanged). Returns whether the scale was taken as given.
+	bool setTimeScale(float scale);
 	int targetFrameRate = 60;         // frames per second the platform aims for
 	float resolutionScale = 1.0f;     // render scale chosen in settings
 	SettingsHost *settings = nullptr; // the player's settings file behind the settings screen; none headless
