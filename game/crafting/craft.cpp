@@ -5,6 +5,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/screen.h"
 #include "game/crafting/keys.h"
 #include "game/crafting/widgets.h"
 #include "game/inventory/inventory.h"
@@ -15,7 +16,7 @@
 
 namespace game {
 
-namespace keys = crafting_keys;
+namespace ck = crafting_keys;
 
 namespace {
 
@@ -77,7 +78,7 @@ void RecipeBase::updateLock()
 {
 	if(Lvl >= lvlNeed)
 		setActive(axRo, false);
-	Lvl = store().getInt(keys::kLevel);
+	Lvl = store().getInt(ck::kLevel);
 }
 
 bool RecipeBase::locked() const
@@ -171,21 +172,21 @@ void Crafting::describe(engine::Fields<Crafting> &fields)
 
 std::vector<RecipeCost> Crafting::costs() const
 {
-	return {{keys::kWood, choobNeed, &choobtxt},      {keys::kStone, sangNeed, &sngtxt},
-	        {keys::kHide, postNeed, &posttxt},        {keys::kIronIngot, AhnNeed, &ahntxt},
-	        {keys::kGoldIngot, TalaNeed, &talatxt},   {keys::kDiamond, AlmasNeed, &almstxt},
-	        {keys::kIridiumIngot, IradNeed, &IradTxt}};
+	return {{ck::kWood, choobNeed, &choobtxt},      {ck::kStone, sangNeed, &sngtxt},
+	        {ck::kHide, postNeed, &posttxt},        {ck::kIronIngot, AhnNeed, &ahntxt},
+	        {ck::kGoldIngot, TalaNeed, &talatxt},   {ck::kDiamond, AlmasNeed, &almstxt},
+	        {ck::kIridiumIngot, IradNeed, &IradTxt}};
 }
 
 std::vector<const char *> Crafting::kinds() const
 {
 	std::vector<const char *> out;
 	if(Tabar)
-		out.push_back(keys::kAxe);
+		out.push_back(ck::kAxe);
 	if(Kolang)
-		out.push_back(keys::kPickaxe);
+		out.push_back(ck::kPickaxe);
 	if(Selah)
-		out.push_back(keys::kWeapon);
+		out.push_back(ck::kWeapon);
 	return out;
 }
 
@@ -194,7 +195,7 @@ void Crafting::onBegin()
 	findParts();
 	engine::SaveStore &s = store();
 	for(const char *kind : kinds()) {
-		const std::string made = keys::madeKey(kind, object().name);
+		const std::string made = ck::madeKey(kind, object().name);
 		const bool equipped = s.getInt(kind) == indexTabr;
 		// A tier in hand that was never crafted here (a new farmer's tools) is owned all the same: it is
 		// kept as made, so a later press equips it again instead of charging for it.
@@ -205,20 +206,20 @@ void Crafting::onBegin()
 		if(equipped)
 			putTik(btn.get());
 	}
-	Lvl = s.getInt(keys::kLevel);
+	Lvl = s.getInt(ck::kLevel);
 }
 
 void Crafting::onTick()
 {
 	updateLock();
 	const engine::SaveStore &s = store();
-	curChob = s.getInt(keys::kWood);
-	curSng = s.getInt(keys::kStone);
-	curPost = s.getInt(keys::kHide);
-	curAhn = s.getInt(keys::kIronIngot);
-	curTala = s.getInt(keys::kGoldIngot);
-	curAlms = s.getInt(keys::kDiamond);
-	curIrad = s.getInt(keys::kIridiumIngot);
+	curChob = s.getInt(ck::kWood);
+	curSng = s.getInt(ck::kStone);
+	curPost = s.getInt(ck::kHide);
+	curAhn = s.getInt(ck::kIronIngot);
+	curTala = s.getInt(ck::kGoldIngot);
+	curAlms = s.getInt(ck::kDiamond);
+	curIrad = s.getInt(ck::kIridiumIngot);
 	CheckMaterial(choobtxt, curChob, choobNeed);
 	CheckMaterial(sngtxt, curSng, sangNeed);
 	CheckMaterial(posttxt, curPost, postNeed);
@@ -238,18 +239,18 @@ void Crafting::Craft()
 	if(locked())
 		return;
 	if(Tabar)
-		checkToCraft(keys::kAxe);
+		checkToCraft(ck::kAxe);
 	if(Kolang)
-		checkToCraft(keys::kPickaxe);
+		checkToCraft(ck::kPickaxe);
 	if(Selah)
-		checkToCraft(keys::kWeapon);
+		checkToCraft(ck::kWeapon);
 	refreshDisplay();
 }
 
 void Crafting::checkToCraft(const std::string &esm)
 {
 	engine::SaveStore &s = store();
-	const std::string made = keys::madeKey(esm, object().name);
+	const std::string made = ck::madeKey(esm, object().name);
 	if(s.getInt(made) == 0) {
 		if(!takeCosts(costs())) {
 			play(errorSeda);
@@ -301,18 +302,18 @@ void ClothCraft::describe(engine::Fields<ClothCraft> &fields)
 
 std::vector<RecipeCost> ClothCraft::costs() const
 {
-	return {{keys::kLeaves, BargNeed, &Bargtxt},      {keys::kWool, PashmNeed, &Pashmtxt},
-	        {keys::kHide, postNeed, &posttxt},        {keys::kIronIngot, AhnNeed, &ahntxt},
-	        {keys::kGoldIngot, TalaNeed, &talatxt},   {keys::kDiamond, AlmasNeed, &almstxt},
-	        {keys::kIridiumIngot, IradNeed, &IradTxt}};
+	return {{ck::kLeaves, BargNeed, &Bargtxt},      {ck::kWool, PashmNeed, &Pashmtxt},
+	        {ck::kHide, postNeed, &posttxt},        {ck::kIronIngot, AhnNeed, &ahntxt},
+	        {ck::kGoldIngot, TalaNeed, &talatxt},   {ck::kDiamond, AlmasNeed, &almstxt},
+	        {ck::kIridiumIngot, IradNeed, &IradTxt}};
 }
 
 const char *ClothCraft::kind() const
 {
 	if(Lebas)
-		return keys::kClothes;
+		return ck::kClothes;
 	if(Kafsh)
-		return keys::kShoes;
+		return ck::kShoes;
 	return nullptr;
 }
 
@@ -326,9 +327,9 @@ void ClothCraft::onBegin()
 {
 	findParts();
 	const engine::SaveStore &s = store();
-	if((Lebas && s.getInt(keys::kClothes) == index) || (Kafsh && s.getInt(keys::kShoes) == index))
+	if((Lebas && s.getInt(ck::kClothes) == index) || (Kafsh && s.getInt(ck::kShoes) == index))
 		putTik(button());
-	Lvl = s.getInt(keys::kLevel);
+	Lvl = s.getInt(ck::kLevel);
 }
 
 void ClothCraft::onTick()
@@ -336,7 +337,7 @@ void ClothCraft::onTick()
 	updateLock();
 	showCosts(costs());
 	if(const char *k = kind())
-		if(store().getInt(keys::madeKey(k, object().name)) == 1)
+		if(store().getInt(ck::madeKey(k, object().name)) == 1)
 			showMade(button());
 }
 
@@ -345,7 +346,7 @@ void ClothCraft::Craft()
 	const char *k = kind();
 	if(k && !locked()) {
 		engine::SaveStore &s = store();
-		const std::string made = keys::madeKey(k, object().name);
+		const std::string made = ck::madeKey(k, object().name);
 		if(s.getInt(made) == 0) {
 			if(takeCosts(costs())) {
 				play(craftSeda);
@@ -391,7 +392,7 @@ void CraftSpinkler::onBegin()
 		setActive(Thing, false);
 		setActive(tik, true);
 	}
-	Lvl = store().getInt(keys::kLevel);
+	Lvl = store().getInt(ck::kLevel);
 }
 
 void CraftSpinkler::onLateTick()
@@ -399,11 +400,11 @@ void CraftSpinkler::onLateTick()
 	if(Lvl >= lvlNeed)
 		setActive(axRo, false);
 	const engine::SaveStore &s = store();
-	Lvl = s.getInt(keys::kLevel);
-	Tala = s.getInt(keys::kGoldIngot);
-	Ahn = s.getInt(keys::kIronIngot);
-	roh = s.getInt(keys::kSouls);
-	coin = s.getInt(keys::kCoins);
+	Lvl = s.getInt(ck::kLevel);
+	Tala = s.getInt(ck::kGoldIngot);
+	Ahn = s.getInt(ck::kIronIngot);
+	roh = s.getInt(ck::kSouls);
+	coin = s.getInt(ck::kCoins);
 	showCost(AhnTxt, Ahn, AhnNeed);
 	showCost(TalaTxt, Tala, TalaNeed);
 	if(engine::Label *label = rohTxt.get()) {
@@ -425,10 +426,8 @@ void CraftSpinkler::Craft()
 	const engine::GameObject *lock = axRo.get();
 	if(lock && lock->activeInHierarchy())
 		return;
-	const std::pair<const char *, int> costs[] = {{keys::kIronIngot, AhnNeed},
-	                                              {keys::kGoldIngot, TalaNeed},
-	                                              {keys::kSouls, rohNeed},
-	                                              {keys::kCoins, coinNeed}};
+	const std::pair<const char *, int> costs[] = {
+	    {ck::kIronIngot, AhnNeed}, {ck::kGoldIngot, TalaNeed}, {ck::kSouls, rohNeed}, {ck::kCoins, coinNeed}};
 	for(const auto &[key, need] : costs)
 		if(s.getInt(key) < need)
 			return;
@@ -462,34 +461,23 @@ void OpenCraft::onBegin()
 
 void OpenCraft::OpenAndClose(bool boolian)
 {
+	engine::GameObject *menu = CraftMenu.get();
+	if(menu && stop) {
+		// The screen stack counts the pausing screens, so the game goes on only when the last one closes.
+		engine::Screen *screen = menu->get<engine::Screen>();
+		if(!screen)
+			screen = menu->add<engine::Screen>();
+		screen->pauses = true;
+	}
 	setActive(CraftMenu, boolian);
 	open = boolian;
 	if(invis)
 		if(engine::GameObject *player = scene().findByTag("Player"))
 			for(engine::CapsuleCollider *capsule : player->getAll<engine::CapsuleCollider>())
 				capsule->setEnabled(!boolian);
-	if(stop) {
-		if(boolian && !pausing_) {
-			pausing_ = true;
-			engine().setTimeScale(0);
-		} else if(!boolian && pausing_) {
-			pausing_ = false;
-			// Another menu that pauses keeps the game still until it closes too.
-			const auto menus = scene().findComponents<OpenCraft>(true);
-			const bool others =
-			    std::any_of(menus.begin(), menus.end(), [](const OpenCraft *m) { return m->pausing_; });
-			if(!others)
-				engine().setTimeScale(1);
-		}
-	}
 	if(shop)
 		if(InventorySlots *slots = invn.get())
 			slots->CheckItems();
-}
-
-void OpenCraft::onDestroy()
-{
-	pausing_ = false;
 }
 
 void changecraft::describe(engine::Fields<changecraft> &fields)

@@ -175,7 +175,7 @@ public:
 	static void describe(engine::Fields<CraftSpinkler> &fields);
 };
 
-// Opens and closes a crafting, forge or kitchen menu.
+// Opens and closes a crafting, forge or kitchen menu; the menu is a screen of the scene's screen stack.
 class OpenCraft final : public engine::Component {
 public:
 	engine::ObjectRef CraftMenu;      // the menu
@@ -187,14 +187,11 @@ public:
 	bool open = false;                // state: the menu is open
 
 	void onBegin() override;
-	void onDestroy() override; // a pausing menu that goes away gives its pause back
 
+	// Shows (true) or hides (false) the menu; a menu that stops the game is a pausing screen.
 	void OpenAndClose(bool boolian);
 
 	static void describe(engine::Fields<OpenCraft> &fields);
-
-private:
-	bool pausing_ = false; // this menu holds one of the game's pauses
 };
 
 // One tab button of a menu.

@@ -11,7 +11,7 @@
 
 namespace game {
 
-namespace keys = crafting_keys;
+namespace ck = crafting_keys;
 
 namespace {
 
@@ -21,17 +21,14 @@ using namespace crafting_widgets;
 constexpr int kTwoMaterialAmount = 5;
 constexpr int kOneMaterialAmount = 1;
 
-constexpr ForgeProduct kCharcoal{keys::kQueueCharcoal, keys::kTimeCharcoal, keys::kCharcoal, nullptr};
-constexpr ForgeProduct kIron{keys::kQueueIron, keys::kTimeIron, keys::kIronIngot, keys::kIronAchievement};
-constexpr ForgeProduct kGold{keys::kQueueGold, keys::kTimeGold, keys::kGoldIngot, keys::kGoldAchievement};
-constexpr ForgeProduct kCharcoalTech{keys::kQueueCharcoalTech, keys::kTimeCharcoalTech, keys::kCharcoal,
-                                     nullptr};
-constexpr ForgeProduct kIronTech{keys::kQueueIronTech, keys::kTimeIronTech, keys::kIronIngot,
-                                 keys::kIronAchievement};
-constexpr ForgeProduct kGoldTech{keys::kQueueGoldTech, keys::kTimeGoldTech, keys::kGoldIngot,
-                                 keys::kGoldAchievement};
-constexpr ForgeProduct kIridiumTech{keys::kQueueIridiumTech, keys::kTimeIridiumTech, keys::kIridiumIngot,
-                                    keys::kIridiumAchievement};
+constexpr ForgeProduct kCharcoal{ck::kQueueCharcoal, ck::kTimeCharcoal, ck::kCharcoal, nullptr};
+constexpr ForgeProduct kIron{ck::kQueueIron, ck::kTimeIron, ck::kIronIngot, ck::kIronAchievement};
+constexpr ForgeProduct kGold{ck::kQueueGold, ck::kTimeGold, ck::kGoldIngot, ck::kGoldAchievement};
+constexpr ForgeProduct kCharcoalTech{ck::kQueueCharcoalTech, ck::kTimeCharcoalTech, ck::kCharcoal, nullptr};
+constexpr ForgeProduct kIronTech{ck::kQueueIronTech, ck::kTimeIronTech, ck::kIronIngot, ck::kIronAchievement};
+constexpr ForgeProduct kGoldTech{ck::kQueueGoldTech, ck::kTimeGoldTech, ck::kGoldIngot, ck::kGoldAchievement};
+constexpr ForgeProduct kIridiumTech{ck::kQueueIridiumTech, ck::kTimeIridiumTech, ck::kIridiumIngot,
+                                    ck::kIridiumAchievement};
 
 // One product's timer: a second at a time, an item done once the seconds reach its duration, on until the
 // queue is empty. The duration is read at every tick, so the upgrade or a setting changed since applies.
@@ -160,7 +157,7 @@ void ForgeTimeTech::describe(engine::Fields<ForgeTimeTech> &fields)
 
 void ForgeTimeTech::onBegin()
 {
-	if(store().getInt(keys::kTechFurnaceUpgrade) > 0) {
+	if(store().getInt(ck::kTechFurnaceUpgrade) > 0) {
 		ZoqalForgeTime = kUpgradedCharcoal;
 		AhnForgeTime = kUpgradedIron;
 		TalaForgetime = kUpgradedGold;
@@ -229,12 +226,12 @@ void ForgeSystem::onBegin()
 void ForgeSystem::read()
 {
 	const engine::SaveStore &s = store();
-	sangAhn = s.getInt(keys::kIronOre);
-	sangTala = s.getInt(keys::kGoldOre);
-	Choob = s.getInt(keys::kWood);
-	ShmshAhn = s.getInt(keys::kIronIngot);
-	ShmshTala = s.getInt(keys::kGoldIngot);
-	zoqal = s.getInt(keys::kCharcoal);
+	sangAhn = s.getInt(ck::kIronOre);
+	sangTala = s.getInt(ck::kGoldOre);
+	Choob = s.getInt(ck::kWood);
+	ShmshAhn = s.getInt(ck::kIronIngot);
+	ShmshTala = s.getInt(ck::kGoldIngot);
+	zoqal = s.getInt(ck::kCharcoal);
 }
 
 void ForgeSystem::onLateTick()
@@ -250,13 +247,13 @@ void ForgeSystem::onLateTick()
 	setText(zoqaltxt2, charcoal);
 	setText(zoqaltxt3, charcoal);
 	const engine::SaveStore &s = store();
-	setText(ZoqalSaz, queueText(s.getInt(keys::kQueueCharcoal)));
-	setText(AhnSaz, queueText(s.getInt(keys::kQueueIron)));
-	setText(TalaSaz, queueText(s.getInt(keys::kQueueGold)));
+	setText(ZoqalSaz, queueText(s.getInt(ck::kQueueCharcoal)));
+	setText(AhnSaz, queueText(s.getInt(ck::kQueueIron)));
+	setText(TalaSaz, queueText(s.getInt(ck::kQueueGold)));
 	const ForgeTime *times = forgeTimes.get();
-	setFill(zoqalFill, times ? forgeFill(s.getFloat(keys::kTimeCharcoal), times->ZoqalForgeTime) : 0);
-	setFill(AhnFill, times ? forgeFill(s.getFloat(keys::kTimeIron), times->AhnForgeTime) : 0);
-	setFill(TalaFill, times ? forgeFill(s.getFloat(keys::kTimeGold), times->TalaForgetime) : 0);
+	setFill(zoqalFill, times ? forgeFill(s.getFloat(ck::kTimeCharcoal), times->ZoqalForgeTime) : 0);
+	setFill(AhnFill, times ? forgeFill(s.getFloat(ck::kTimeIron), times->AhnForgeTime) : 0);
+	setFill(TalaFill, times ? forgeFill(s.getFloat(ck::kTimeGold), times->TalaForgetime) : 0);
 }
 
 // The counts are read from the store at the press, never from the panel's copies of the last frame: two
@@ -264,9 +261,9 @@ void ForgeSystem::onLateTick()
 void ForgeSystem::MakeZoqal()
 {
 	engine::SaveStore &s = store();
-	if(!takeAll(s, {keys::kWood}, kOneMaterialAmount))
+	if(!takeAll(s, {ck::kWood}, kOneMaterialAmount))
 		return;
-	s.addInt(keys::kQueueCharcoal, 1);
+	s.addInt(ck::kQueueCharcoal, 1);
 	if(ForgeTime *times = forgeTimes.get())
 		times->StartZoqalTime();
 	read();
@@ -275,9 +272,9 @@ void ForgeSystem::MakeZoqal()
 void ForgeSystem::MakeAhn()
 {
 	engine::SaveStore &s = store();
-	if(!takeAll(s, {keys::kIronOre, keys::kCharcoal}, kTwoMaterialAmount))
+	if(!takeAll(s, {ck::kIronOre, ck::kCharcoal}, kTwoMaterialAmount))
 		return;
-	s.addInt(keys::kQueueIron, 1);
+	s.addInt(ck::kQueueIron, 1);
 	if(ForgeTime *times = forgeTimes.get())
 		times->StartAhnTime();
 	read();
@@ -286,9 +283,9 @@ void ForgeSystem::MakeAhn()
 void ForgeSystem::MakeTala()
 {
 	engine::SaveStore &s = store();
-	if(!takeAll(s, {keys::kGoldOre, keys::kCharcoal}, kTwoMaterialAmount))
+	if(!takeAll(s, {ck::kGoldOre, ck::kCharcoal}, kTwoMaterialAmount))
 		return;
-	s.addInt(keys::kQueueGold, 1);
+	s.addInt(ck::kQueueGold, 1);
 	if(ForgeTime *times = forgeTimes.get())
 		times->StartTalaTime();
 	read();
@@ -410,7 +407,7 @@ void OnoOffKoore::onBegin()
 
 void OnoOffKoore::onLateTick()
 {
-	const bool lit = anyQueued(store(), {keys::kQueueCharcoal, keys::kQueueIron, keys::kQueueGold});
+	const bool lit = anyQueued(store(), {ck::kQueueCharcoal, ck::kQueueIron, ck::kQueueGold});
 	if(engine::Sprite *sprite = KoreBase.get())
 		sprite->sprite = lit ? KoreOn : KoreOff;
 	if(engine::GameObject *light = Noor.get())
@@ -425,8 +422,8 @@ void OnOffKooreTech::describe(engine::Fields<OnOffKooreTech> &fields)
 
 void OnOffKooreTech::onLateTick()
 {
-	const bool lit = anyQueued(store(), {keys::kQueueCharcoalTech, keys::kQueueIronTech, keys::kQueueGoldTech,
-	                                     keys::kQueueIridiumTech});
+	const bool lit = anyQueued(
+	    store(), {ck::kQueueCharcoalTech, ck::kQueueIronTech, ck::kQueueGoldTech, ck::kQueueIridiumTech});
 	if(engine::GameObject *on = KoreOn.get())
 		on->setActive(lit);
 	if(engine::GameObject *off = KoreOff.get())

@@ -2,20 +2,38 @@
 // The saved keys of the forge, the crafting benches and the kitchen, spelled once, and the builders of the
 // keys made from object names.
 
+#include "game/core/keys.h"
+
 #include <string>
 #include <string_view>
 
 namespace game::crafting_keys {
 
+// The shared keys, under the names this folder uses.
+inline constexpr const char *kIronIngot = keys::kIronIngots;
+inline constexpr const char *kGoldIngot = keys::kGoldIngots;
+inline constexpr const char *kIridiumIngot = keys::kIridiumIngots;
+inline constexpr const char *kDiamond = keys::kDiamonds;
+inline constexpr const char *kAxe = keys::kTabar;
+inline constexpr const char *kPickaxe = keys::kKolang;
+inline constexpr const char *kWeapon = keys::kSelah;
+inline constexpr const char *kClothes = keys::kLebas;
+inline constexpr const char *kShoes = keys::kKafsh;
+inline constexpr const char *kSouls = keys::kRoh;
+inline constexpr const char *kCoins = keys::kCoin;
+inline constexpr const char *kLevel = keys::kLevel;
+inline constexpr const char *kXp = keys::kXp;
+inline constexpr const char *kCurWater = keys::kCurWater;
+inline constexpr const char *kCurFood = keys::kCurFood;
+inline constexpr const char *kCurEnergy = keys::kCurEnergy;
+inline constexpr const char *kCurHealth = keys::kCurHealth;
+
 // Furnace inputs.
 inline constexpr const char *kIronOre = "sang-ahn";  // iron ore carried
 inline constexpr const char *kGoldOre = "sang-tala"; // gold ore carried
 
-// Furnace products, and what the crafting recipes spend.
-inline constexpr const char *kCharcoal = "zoqal";             // charcoal carried
-inline constexpr const char *kIronIngot = "shmsh-ahn";        // iron ingots carried
-inline constexpr const char *kGoldIngot = "shmsh-tala";       // gold ingots carried
-inline constexpr const char *kIridiumIngot = "shmsh-Iradium"; // iridium ingots carried
+// Furnace products (the ingots are shared keys, in game/core/keys.h).
+inline constexpr const char *kCharcoal = "zoqal"; // charcoal carried
 
 // Basic furnace: items waiting (the one in progress included) and seconds spent on the current item.
 inline constexpr const char *kQueueCharcoal = "tedad-zoqal";
@@ -43,31 +61,15 @@ inline constexpr const char *kIridiumAchievement = "Iradium achiv";
 // Above 0 once the tech furnace's upgrade is built (the house building writes it).
 inline constexpr const char *kTechFurnaceUpgrade = "Koore Tech 2";
 
-// Equipped tiers (0: none) of the axe, pickaxe, weapon, clothes and shoes.
-inline constexpr const char *kAxe = "tabar";
-inline constexpr const char *kPickaxe = "kolang";
-inline constexpr const char *kWeapon = "selah";
-inline constexpr const char *kClothes = "lebas";
-inline constexpr const char *kShoes = "kafsh";
-
 // Raw meat carried, cooked on the grill.
 inline constexpr const char *kRawMeat = "gosht";
 
-// Keys other subsystems own, read and spent here.
-inline constexpr const char *kWood = "choob";          // wood carried
-inline constexpr const char *kStone = "sang";          // stone carried
-inline constexpr const char *kHide = "post";           // hides carried
-inline constexpr const char *kLeaves = "barg";         // leaves carried
-inline constexpr const char *kWool = "pashm";          // wool carried
-inline constexpr const char *kDiamond = "almas";       // diamonds carried
-inline constexpr const char *kSouls = "roh";           // souls collected
-inline constexpr const char *kCoins = "Coin";          // coins
-inline constexpr const char *kLevel = "level";         // the player's level
-inline constexpr const char *kXp = "xp";               // experience towards the next level
-inline constexpr const char *kCurWater = "CurWater";   // float: the player's water meter
-inline constexpr const char *kCurFood = "Curfood";     // float: food meter
-inline constexpr const char *kCurEnergy = "CurEnergy"; // float: energy meter
-inline constexpr const char *kCurHealth = "CurHealth"; // float: health meter
+// Materials the recipes spend.
+inline constexpr const char *kWood = "choob";  // wood carried
+inline constexpr const char *kStone = "sang";  // stone carried
+inline constexpr const char *kHide = "post";   // hides carried
+inline constexpr const char *kLeaves = "barg"; // leaves carried
+inline constexpr const char *kWool = "pashm";  // wool carried
 
 // A recipe's "made" flag: its tier key (kAxe ... kShoes) followed by the recipe object's name.
 inline std::string madeKey(std::string_view tierKey, std::string_view recipeName)

@@ -18,7 +18,7 @@
 
 namespace game {
 
-namespace keys = crafting_keys;
+namespace ck = crafting_keys;
 
 namespace {
 
@@ -161,7 +161,7 @@ void Ashpazii::Pokhtan()
 	Napaz = false;
 	takeAll(s, material, tedad);
 	TedadInn = s.addInt(EsmeQaza, 1);
-	s.addInt(keys::achievementKey(EsmeQaza), 1);
+	s.addInt(ck::achievementKey(EsmeQaza), 1);
 	giveExperience(*this, kKitchenXp);
 	setText(TedadInTxt, "x" + std::to_string(TedadInn));
 	playAtRandomPitch(*this, Seda, 0.9f, 1.1f);
@@ -204,7 +204,7 @@ void AsiabKon::Asiab()
 		s.addInt(EsmArd, chntaBde);
 	} else {
 		s.addInt(EsmArd, 1);
-		s.addInt(keys::achievementKey(EsmArd), 1);
+		s.addInt(ck::achievementKey(EsmArd), 1);
 	}
 	giveExperience(*this, kKitchenXp);
 	tedad = s.getInt(EsmMat);
@@ -248,7 +248,7 @@ void PastilSaz::Asiab()
 	takeAll(s, EsmMat, tedadNeed);
 	playAtRandomPitch(*this, Seda, 0.9f, 1.1f);
 	s.addInt(EsmMahsol, 1);
-	s.addInt(keys::achievementKey(EsmMahsol), 1);
+	s.addInt(ck::achievementKey(EsmMahsol), 1);
 	giveExperience(*this, kKitchenXp);
 }
 
@@ -283,9 +283,9 @@ void XpSaz::checkTxt()
 	const engine::SaveStore &s = store();
 	tedad = s.getInt(EsmMat);
 	showStock(txt, tedad, tedadNeed);
-	const long long need = static_cast<long long>(s.getInt(keys::kLevel)) * 215 + 50;
+	const long long need = static_cast<long long>(s.getInt(ck::kLevel)) * 215 + 50;
 	XpNeed = static_cast<int>(std::clamp<long long>(need, INT_MIN, INT_MAX));
-	setText(ardtedd, std::to_string(s.getInt(keys::kXp)) + " / " + std::to_string(XpNeed));
+	setText(ardtedd, std::to_string(s.getInt(ck::kXp)) + " / " + std::to_string(XpNeed));
 }
 
 void XpSaz::Asiab()
@@ -322,7 +322,7 @@ void TechSell::onBegin()
 {
 	const engine::SaveStore &s = store();
 	EsmDasga = object().name;
-	if(s.getInt(esmkhone) >= Addkhone && s.getInt(keys::kLevel) >= LevelNeed)
+	if(s.getInt(esmkhone) >= Addkhone && s.getInt(ck::kLevel) >= LevelNeed)
 		setActive(Axkhone, false);
 	for(std::size_t i = 0; i < txtAdad.size() && i < tedadNiaz.size(); ++i)
 		setText(txtAdad[i], std::to_string(tedadNiaz[i]));
@@ -606,7 +606,7 @@ void goshtPazi::describe(engine::Fields<goshtPazi> &fields)
 
 void goshtPazi::onLateTick()
 {
-	tedadGoosht = store().getInt(keys::kRawMeat);
+	tedadGoosht = store().getInt(ck::kRawMeat);
 }
 
 void goshtPazi::CookBtn()
@@ -617,7 +617,7 @@ void goshtPazi::CookBtn()
 		release(pokhteItem);
 		return;
 	}
-	if(cooking || store().getInt(keys::kRawMeat) <= 0)
+	if(cooking || store().getInt(ck::kRawMeat) <= 0)
 		return;
 	// Marked at once, so a second press in the same frame starts no second grilling.
 	cooking = true;
@@ -628,7 +628,7 @@ void goshtPazi::CookBtn()
 engine::Routine goshtPazi::grill()
 {
 	cooking = true;
-	tedadGoosht = store().addInt(keys::kRawMeat, -1);
+	tedadGoosht = store().addInt(ck::kRawMeat, -1);
 	setActive(kham, true);
 	co_await engine::WaitSeconds{static_cast<double>(coocTime)};
 	setActive(kham, false);
@@ -683,14 +683,14 @@ void StatsYakhchal::onBegin()
 void StatsYakhchal::CheckHealthMealth()
 {
 	const engine::SaveStore &s = store();
-	const double level = s.getInt(keys::kLevel);
+	const double level = s.getInt(ck::kLevel);
 	MaxWater = static_cast<float>(level * 2 + 80);
 	MaxFood = static_cast<float>(level * 2 + 80);
 	MaxEnrgy = static_cast<float>(level * 2 + 90);
 	// A clothes tier with no entry gives no bonus.
 	double clothes = 0;
 	if(const PlayerHealthStafs *vitals = plyrcod.get())
-		if(const int *bonus = engine::entryAt(vitals->LebasHealth, s.getInt(keys::kClothes)))
+		if(const int *bonus = engine::entryAt(vitals->LebasHealth, s.getInt(ck::kClothes)))
 			clothes = *bonus;
 	MaxHealth = static_cast<float>(clothes + level * 5 + 100);
 }
@@ -698,10 +698,10 @@ void StatsYakhchal::CheckHealthMealth()
 void StatsYakhchal::LoadHealthMealth()
 {
 	const engine::SaveStore &s = store();
-	CurWater = s.getFloat(keys::kCurWater);
-	CurFood = s.getFloat(keys::kCurFood);
-	Curenrgy = s.getFloat(keys::kCurEnergy);
-	CurHealth = s.getFloat(keys::kCurHealth);
+	CurWater = s.getFloat(ck::kCurWater);
+	CurFood = s.getFloat(ck::kCurFood);
+	Curenrgy = s.getFloat(ck::kCurEnergy);
+	CurHealth = s.getFloat(ck::kCurHealth);
 }
 
 void StatsYakhchal::onLateTick()
