@@ -53,11 +53,42 @@ std::vector<fs::path> jsonFiles(const fs::path &dir)
 	return filesEndingIn(dir, ".json");
 }
 
+// The names of game.json's "sortingLayers"; empty when none is usable (the errors say why).
+std::vector<std::string> sortingLayersOf(const Json &list, std::vector<LoadError> &errors)
+{
+	const auto fail = [&](const std::string &pointer, const std::string &message) {
+		errors.push_back({"game.json", pointer, "", message});
+	};
+	if(!list.is_array() || list.empty()) {
+		fail("/sortingLayers", "expected a list of sorting layer names, back to front");
+		return {};
+	}
+	std::vector<std::string> names;
+	for(std::size_t i = 0; i < list.size(); ++i) {
+		const std::string at = "/sortingLayers/" + std::to_string(i);
+		if(!list[i].is_string() || list[i].get<std::string>().empty())
+			fail(at, "expected a sorting layer name");
+		else if(std::find(names.begin(), names.end(), list[i].get<std::string>()) != names.end())
+			fail(at, "sorting layer \"" + list[i].get<std::string>() + "\" is listed twice");
+		else
+			names.push_back(list[i].get<std::string>());
+	}
+	return names;
+}
+
 } // namespace
 
 Content::Content(fs::path root) : root_(std::move(root))
 {}
 Content::~Content() = default;
+
+int Content::sortingRank(std::string_view layer) const
+{
+	for(std::size_t i = 0; i < sortingLayers_.size(); ++i)
+		if(sortingLayers_[i] == layer)
+			return static_cast<int>(i);
+	return defaultRank_;
+}
 
 bool Content::index(std::vector<LoadError> &errors)
 {
@@ -73,6 +104,13 @@ bool Content::index(std::vector<LoadError> &errors)
 			startScene_ = game["startScene"].get<std::string>();
 		if(game.contains("demoScenario") && game["demoScenario"].is_string())
 			demoScenario_ = game["demoScenario"].get<std::string>();
+		if(game.contains("sortingLayers"))
+			if(std::vector<std::string> names = sortingLayersOf(game["sortingLayers"], errors);
+			   !names.empty()) {
+				sortingLayers_ = std::move(names);
+				const auto d = std::find(sortingLayers_.begin(), sortingLayers_.end(), "Default");
+				defaultRank_ = d == sortingLayers_.end() ? 0 : static_cast<int>(d - sortingLayers_.begin());
+			}
 	}
 	for(const fs::path &p : jsonFiles(root_ / "scenes")) {
 		const std::string rel = fs::relative(p, root_).generic_string();

@@ -43,6 +43,11 @@ public:
 	const std::string &startScene() const { return startScene_; }
 	// The scene the headless demo runs when there is no display.
 	const std::string &demoScenario() const { return demoScenario_; }
+	// Sprite sorting layers, back to front (game.json's "sortingLayers"): drawing and tap picking both
+	// order sprites by them.
+	const std::vector<std::string> &sortingLayers() const { return sortingLayers_; }
+	// Where a sorting layer stands, back to front; a layer not listed stands with "Default" (or first).
+	int sortingRank(std::string_view layer) const;
 
 	// Adds an in-memory template (tests).
 	void addTemplate(std::string name, std::string_view json, std::vector<LoadError> &errors);
@@ -56,9 +61,11 @@ private:
 	std::map<std::string, std::unique_ptr<JsonAsset>> anims_;          // by name
 	std::map<std::string, std::filesystem::path, std::less<>> sounds_; // WAV file by sound name
 	std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>
-	    texts_;                       // language -> id -> text
-	std::string startScene_ = "Menu"; // from game.json
-	std::string demoScenario_;        // from game.json
+	    texts_;                                                            // language -> id -> text
+	std::string startScene_ = "Menu";                                      // from game.json
+	std::string demoScenario_;                                             // from game.json
+	std::vector<std::string> sortingLayers_{"Ground", "Default", "Front"}; // from game.json, back to front
+	int defaultRank_ = 1;                                                  // where "Default" stands in them
 };
 
 } // namespace engine

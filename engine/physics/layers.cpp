@@ -36,14 +36,6 @@ int LayerTable::find(std::string_view name)
 	return static_cast<int>(names_.size() - 1);
 }
 
-int LayerTable::sortingRank(std::string_view sortingLayer) const
-{
-	for(std::size_t i = 0; i < sortingLayers.size(); ++i)
-		if(sortingLayers[i] == sortingLayer)
-			return static_cast<int>(i);
-	return 0;
-}
-
 LayerTable LayerTable::parse(std::string_view text, const std::string &file, std::vector<LoadError> &errors)
 {
 	using Json = nlohmann::ordered_json;
@@ -58,9 +50,11 @@ LayerTable LayerTable::parse(std::string_view text, const std::string &file, std
 		fail("", "expected an object with \"layers\" and \"ignore\"");
 		return t;
 	}
-	const std::vector<std::string> keys = {"layers", "ignore", "gravity", "sortingLayers"};
+	const std::vector<std::string> keys = {"layers", "ignore", "gravity"};
 	for(auto it = doc.begin(); it != doc.end(); ++it)
-		if(std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+		if(it.key() == "sortingLayers")
+			fail("/sortingLayers", "sorting layers are listed in game.json, for drawing and tapping alike");
+		else if(std::find(keys.begin(), keys.end(), it.key()) == keys.end())
 			fail("/" + it.key(), "unknown key \"" + it.key() + "\"" + didYouMean(it.key(), keys));
 
 	auto strings = [&](const Json &list, const std::string &pointer, std::vector<std::string> &out) {
@@ -129,8 +123,6 @@ LayerTable LayerTable::parse(std::string_view text, const std::string &file, std
 		else
 			fail("/gravity", "expected [x, y] in units per second squared");
 	}
-	if(doc.contains("sortingLayers"))
-		strings(doc["sortingLayers"], "/sortingLayers", t.sortingLayers);
 	return t;
 }
 

@@ -40,10 +40,6 @@ public:
 
 	// World gravity in units per second squared; bodies feel it by their gravityScale.
 	Vec2 gravity{0, -9.81f};
-	// Sprite sorting layers from back to front, to find the frontmost tapped object.
-	std::vector<std::string> sortingLayers;
-	// Where a sorting layer stands among sortingLayers (unlisted layers stand with the first).
-	int sortingRank(std::string_view sortingLayer) const;
 
 private:
 	std::vector<std::string> names_;                // layer names by bit index

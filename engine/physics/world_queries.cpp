@@ -1,5 +1,6 @@
 #include "engine/physics/world_impl.h"
 
+#include "engine/data/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
@@ -115,6 +116,7 @@ GameObject *PhysicsWorld::pick(Vec2 screen)
 	if(!camera)
 		return nullptr;
 	const Vec2 at = camera->screenToWorld(screen, scene_.engine().screenSize);
+	const Content &content = scene_.engine().content();
 	GameObject *best = nullptr;
 	struct Rank {
 		int layer = 0;            // sorting layer rank
@@ -132,7 +134,7 @@ GameObject *PhysicsWorld::pick(Vec2 screen)
 			continue;
 		Rank rank;
 		if(const Sprite *sprite = o.get<Sprite>()) {
-			rank.layer = layers_.sortingRank(sprite->sortingLayer);
+			rank.layer = content.sortingRank(sprite->sortingLayer);
 			rank.order = sprite->order;
 		}
 		rank.nearness = -o.worldPosition().z;

@@ -1,7 +1,9 @@
 #include "platform/sdl/draw.h"
 
 #include "engine/core/log.h"
+#include "engine/data/content.h"
 #include "engine/fx/particle_emitter.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/light.h"
@@ -10,13 +12,11 @@
 #include "platform/sdl/text.h"
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 
 namespace platform {
@@ -104,29 +104,6 @@ Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content, SDL_Surface *fra
 	batch_->renderer = renderer;
 	if(SDL_RendererInfo info; SDL_GetRendererInfo(renderer_, &info) == 0)
 		software_ = info.name && std::string_view(info.name) == "software";
-	layers_ = {"Ground", "Default", "Front"};
-	const fs::path file = content / "render.json";
-	if(std::ifstream in(file); in) {
-		try {
-			const nlohmann::json doc = nlohmann::json::parse(in);
-			std::vector<std::string> names;
-			for(const auto &n : doc.at("sortingLayers"))
-				names.push_back(n.get<std::string>());
-			if(!names.empty())
-				layers_ = names;
-		} catch(const nlohmann::json::exception &e) {
-			engine::log::error(file.string() + ": \"sortingLayers\" must be a list of layer names (" +
-			                   e.what() + "); using Ground, Default, Front");
-		}
-	}
-	const auto d = std::find(layers_.begin(), layers_.end(), "Default");
-	if(d == layers_.end()) {
-		engine::log::warn(file.string() + ": no \"Default\" sorting layer; unknown layers draw first");
-		defaultLayer_ = 0;
-	} else {
-		defaultLayer_ = static_cast<int>(d - layers_.begin());
-	}
-
 	// The glow every light draws with: white, its opacity falling smoothly to nothing at the rim.
 	if(SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, kGlowSize, kGlowSize, 32, SDL_PIXELFORMAT_RGBA32)) {
 		auto *px = static_cast<Uint8 *>(s->pixels);
@@ -154,14 +131,6 @@ Drawer::~Drawer()
 		SDL_DestroyTexture(glow_);
 	if(light_)
 		SDL_DestroyTexture(light_);
-}
-
-int Drawer::layerIndex(const std::string &name) const
-{
-	for(std::size_t i = 0; i < layers_.size(); ++i)
-		if(layers_[i] == name)
-			return static_cast<int>(i);
-	return defaultLayer_;
 }
 
 void Drawer::draw(const engine::Scene &scene)
@@ -285,6 +254,7 @@ private:
 
 void Drawer::WorldPass::gather(const engine::Scene &scene)
 {
+	const engine::Content &content = scene.engine().content();
 	scene.forEachObject([&](engine::GameObject &o) {
 		if(!o.activeInHierarchy())
 			return true;
@@ -292,7 +262,7 @@ void Drawer::WorldPass::gather(const engine::Scene &scene)
 			if(!c->live())
 				continue;
 			if(const auto *s = dynamic_cast<const engine::Sprite *>(c.get()))
-				items_.push_back({s, &o, d_.layerIndex(s->sortingLayer), s->order, o.worldPosition().z,
+				items_.push_back({s, &o, content.sortingRank(s->sortingLayer), s->order, o.worldPosition().z,
 				                  o.worldPosition().y});
 			else if(const auto *e = dynamic_cast<const engine::ParticleEmitter *>(c.get()))
 				emitters_.push_back(e);

@@ -43,7 +43,8 @@ struct DrawStats {
 
 class Drawer {
 public:
-	// Reads the atlas, the sorting layers (content/render.json) and the font; textures live on this renderer.
+	// Reads the atlas and the font; textures live on this renderer. Sprites are sorted by the sorting layers
+	// of the drawn scene's content, as tap picking is.
 	// `frame` is the surface a software renderer draws on, when the caller made it: the night's light is then
 	// multiplied straight into its pixels (a software renderer's window surface is found without it).
 	Drawer(SDL_Renderer *renderer, const std::filesystem::path &content, SDL_Surface *frame = nullptr);
@@ -57,8 +58,6 @@ public:
 	void drawText(const std::string &text, int pixelSize, engine::Color color, engine::Vec2 topLeft);
 
 	const DrawStats &stats() const { return stats_; }
-	// Sorting layer names, back to front.
-	const std::vector<std::string> &sortingLayers() const { return layers_; }
 	Atlas &atlas() { return *atlas_; }
 	TextCache &text() { return *text_; }
 
@@ -88,8 +87,6 @@ private:
 		int i0 = 0, i1 = 0;   // the two layer pixels between which it falls
 		std::uint16_t w1 = 0; // the second one's weight, of 256
 	};
-	// Index of a sorting layer by name; unknown names are "Default".
-	int layerIndex(const std::string &name) const;
 	void drawWorld(const engine::Scene &scene, engine::Vec2 out);
 	void drawLight(const engine::Scene &scene, engine::Vec2 out);
 	void drawUi(const engine::Scene &scene, engine::Vec2 out);
@@ -110,8 +107,6 @@ private:
 	std::unique_ptr<Atlas> atlas_;    // sprite sheets
 	std::unique_ptr<TextCache> text_; // rasterised labels
 	std::unique_ptr<Batch> batch_;    // world geometry waiting for one draw call
-	std::vector<std::string> layers_; // sorting layers, back to front
-	int defaultLayer_ = 0;            // index of "Default" in layers_
 	SDL_Texture *glow_ = nullptr;     // soft round gradient every light draws with
 	SDL_Texture *light_ = nullptr;    // the light layer, a quarter of the screen each way
 	int lightW_ = 0, lightH_ = 0;     // its size, pixels

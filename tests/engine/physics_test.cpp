@@ -1,6 +1,7 @@
 // Physics: trigger areas, contacts, bodies that follow transforms, layers, queries and world taps.
 
 #include "engine/core/log.h"
+#include "engine/data/content.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/world.h"
@@ -664,6 +665,85 @@ TEST_F(PhysicsTest, WorldTapsGoToTheFrontmostHandler)
 	step(1);
 	EXPECT_EQ(probe("Back")->taps, 1);
 	EXPECT_EQ(probe("Fog")->taps, 0);
+}
+
+TEST_F(PhysicsTest, WorldTapsFollowTheSortingLayersDrawingUses)
+{
+	// Without game.json the layers are Ground, Default, Front; an unknown layer stands with Default.
+	loadObjects(R"(
+		{"name": "Camera", "position": [0, 0, -10], "components": [{"Camera": {}}]},
+		{"name": "Ahead", "position": [0, 0, 0], "components": [
+			{"Sprite": {"sortingLayer": "Front", "order": 0}}, {"BoxCollider": {"size": [2, 2]}},
+			{"PhysProbe": {"tappable": true}}]},
+		{"name": "Behind", "position": [0, 0, -1], "components": [
+			{"Sprite": {"order": 5}}, {"BoxCollider": {"size": [4, 4]}}, {"PhysProbe": {"tappable": true}}]},
+		{"name": "Mist", "position": [2, 0, 0], "components": [
+			{"Sprite": {"sortingLayer": "Mist", "order": 6}}, {"BoxCollider": {"size": [4, 4]}},
+			{"PhysProbe": {"tappable": true}}]},
+		{"name": "Floor", "position": [0, 0, -2], "components": [
+			{"Sprite": {"sortingLayer": "Ground", "order": 9}}, {"BoxCollider": {"size": [20, 20]}},
+			{"PhysProbe": {"tappable": true}}]})");
+	step(1);
+	engine::Camera *camera = component<engine::Camera>("Camera");
+	auto tapAt = [&](Vec2 world) {
+		const Vec2 screen = camera->worldToScreen(world, engine().screenSize);
+		engine().queuePointer({engine::PointerEvent::Kind::Down, 1, screen});
+		engine().queuePointer({engine::PointerEvent::Kind::Up, 1, screen});
+		step(1);
+	};
+	tapAt({0.5f, 0});    // all four: Front wins over a higher order and a nearer depth on Default
+	tapAt({-1.5f, 0});   // Behind and Floor: Default is in front of Ground whatever the order
+	tapAt({1.5f, 1.5f}); // Behind, Mist and Floor: Mist counts as Default with a higher order
+	EXPECT_EQ(probe("Ahead")->taps, 1);
+	EXPECT_EQ(probe("Behind")->taps, 1);
+	EXPECT_EQ(probe("Mist")->taps, 1);
+	EXPECT_EQ(probe("Floor")->taps, 0);
+}
+
+TEST_F(PhysicsTest, SortingLayersAreReadFromGameJson)
+{
+	struct Case {
+		std::string json;                // game.json
+		std::vector<std::string> layers; // the layers it gives
+		int unknownRank;                 // where a layer it does not list stands
+		std::string error;               // part of the one error it gives, or ""
+	};
+	const std::vector<Case> cases = {
+	    {R"({"sortingLayers": ["Sky", "Default", "Top"]})", {"Sky", "Default", "Top"}, 1, ""},
+	    {R"({"sortingLayers": ["Back", "Top"]})", {"Back", "Top"}, 0, ""},
+	    {R"({"sortingLayers": "Front"})",
+	     {"Ground", "Default", "Front"},
+	     1,
+	     "game.json:/sortingLayers: expected a list"},
+	    {R"({"sortingLayers": ["Ground", 3]})",
+	     {"Ground"},
+	     0,
+	     "game.json:/sortingLayers/1: expected a sorting"},
+	    {R"({"sortingLayers": ["Default", "Front", "Default"]})",
+	     {"Default", "Front"},
+	     0,
+	     "/sortingLayers/2: sorting layer \"Default\" is listed twice"},
+	};
+	for(const Case &c : cases) {
+		const std::filesystem::path dir = content().root() / "sorting";
+		std::filesystem::create_directories(dir);
+		std::ofstream(dir / "game.json") << c.json;
+		engine::Content folder(dir);
+		std::vector<engine::LoadError> errors;
+		folder.index(errors);
+		EXPECT_EQ(folder.sortingLayers(), c.layers) << c.json;
+		EXPECT_EQ(folder.sortingRank("Elsewhere"), c.unknownRank) << c.json;
+		if(c.error.empty()) {
+			EXPECT_TRUE(errors.empty()) << c.json;
+		} else {
+			ASSERT_EQ(errors.size(), 1u) << c.json;
+			EXPECT_NE(errors[0].toString().find(c.error), std::string::npos) << errors[0].toString();
+		}
+	}
+	std::vector<engine::LoadError> errors;
+	engine::LayerTable::parse(R"({"sortingLayers": ["Ground"]})", "physics.json", errors);
+	ASSERT_EQ(errors.size(), 1u);
+	EXPECT_NE(errors[0].toString().find("listed in game.json"), std::string::npos) << errors[0].toString();
 }
 
 } // namespace
