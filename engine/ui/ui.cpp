@@ -34,7 +34,10 @@ void Label::describe(Fields<Label> &fields)
 	fields.add("text", &Label::text);
 	fields.add("color", &Label::color);
 	fields.add("fontSize", &Label::fontSize).atLeast(1);
+	fields.add("minFontSize", &Label::minFontSize).atLeast(1);
+	fields.add("wrap", &Label::wrap);
 	fields.add("align", &Label::align);
+	fields.add("outline", &Label::outline);
 }
 
 void Button::describe(Fields<Button> &fields)

@@ -57,13 +57,18 @@ public:
 	static void describe(Fields<Image> &fields);
 };
 
-// A line of text on the canvas; disabling the component hides it.
+// Text on the canvas, fitted to its object's rectangle (engine/ui/text_fit.h); disabling the component hides it.
 class Label final : public Component {
 public:
 	std::string text;             // shown as stored (Persian is stored in display order)
 	Color color;                  // text colour
 	int fontSize = 28;            // canvas units
+	int minFontSize = 16;         // canvas units it may shrink to so that long text fits its box
+	bool wrap = true;             // long text may break onto more lines where the box is tall enough
 	std::string align = "center"; // "left", "center" or "right"
+	// Drawn around the letters; fully transparent (the default) lets the drawer outline text that lies over
+	// the world or over a backing it does not stand out from, in ink or cream.
+	Color outline{0, 0, 0, 0};
 
 	static void describe(Fields<Label> &fields);
 };

@@ -14,6 +14,36 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The mean colour of the middle half of a sprite (straight alpha, sampled every few pixels).
+engine::Color middleColour(SDL_Surface *sheet, const AtlasSprite &a)
+{
+	double r = 0, g = 0, b = 0, alpha = 0;
+	int n = 0;
+	const int step = std::max(1, std::min(a.w, a.h) / 24);
+	if(SDL_LockSurface(sheet) != 0)
+		return {};
+	for(int y = a.y + a.h / 4; y < a.y + a.h - a.h / 4; y += step)
+		for(int x = a.x + a.w / 4; x < a.x + a.w - a.w / 4; x += step) {
+			const auto *p = static_cast<const Uint8 *>(sheet->pixels) + y * sheet->pitch + x * 4;
+			Uint8 pr, pg, pb, pa;
+			SDL_GetRGBA(*reinterpret_cast<const Uint32 *>(p), sheet->format, &pr, &pg, &pb, &pa);
+			r += pr * pa;
+			g += pg * pa;
+			b += pb * pa;
+			alpha += pa;
+			++n;
+		}
+	SDL_UnlockSurface(sheet);
+	if(n == 0 || alpha <= 0)
+		return {0, 0, 0, 0};
+	return {static_cast<float>(r / alpha / 255), static_cast<float>(g / alpha / 255),
+	        static_cast<float>(b / alpha / 255), static_cast<float>(alpha / n / 255)};
+}
+
+} // namespace
+
 Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
     : renderer_(renderer), folder_(content / "atlas")
 {
@@ -41,6 +71,15 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 	   doc["pixelsPerUnit"].get<float>() > 0)
 		pixelsPerUnit_ = doc["pixelsPerUnit"].get<float>();
 	std::map<std::string, SDL_Texture *> byImage;
+	std::map<std::string, SDL_Surface *> pixels; // each sheet's pixels while the index is read
+	struct FreePixels {
+		std::map<std::string, SDL_Surface *> &surfaces;
+		~FreePixels()
+		{
+			for(auto &[name, s] : surfaces)
+				SDL_FreeSurface(s);
+		}
+	} freePixels{pixels};
 	for(auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
 		const auto &s = it.value();
 		const std::string where = index.string() + ": sprite \"" + it.key() + "\"";
@@ -51,7 +90,12 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 		const std::string image = s["image"].get<std::string>();
 		auto found = byImage.find(image);
 		if(found == byImage.end()) {
-			SDL_Texture *t = IMG_LoadTexture(renderer, (content / "atlas" / image).string().c_str());
+			SDL_Surface *loaded = IMG_Load((content / "atlas" / image).string().c_str());
+			SDL_Surface *sheet =
+			    loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+			SDL_FreeSurface(loaded);
+			SDL_Texture *t = sheet ? SDL_CreateTextureFromSurface(renderer, sheet) : nullptr;
+			pixels[image] = sheet;
 			if(!t)
 				engine::log::error(where + ": cannot load " + (content / "atlas" / image).string() + ": " +
 				                   IMG_GetError());
@@ -86,6 +130,8 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 			a.pivotX = s["pivot"][0].get<float>();
 			a.pivotY = s["pivot"][1].get<float>();
 		}
+		if(SDL_Surface *sheet = pixels[image])
+			a.average = middleColour(sheet, a);
 		sprites_[it.key()] = a;
 		imageOf_[it.key()] = image;
 	}

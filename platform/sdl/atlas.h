@@ -2,6 +2,8 @@
 // Atlas: the sprite sheets the art build step writes (content/atlas/atlas.json and its images),
 // as textures of one renderer.
 
+#include "engine/core/math.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@ struct AtlasSprite {
 	int sheetW = 1, sheetH = 1;     // the sheet's size, pixels
 	float pivotX = 0.5f;            // the point placed at the object's position, fraction of w from the left
 	float pivotY = 0.5f;            // the same, fraction of h from the bottom
+	engine::Color average; // the mean colour and opacity of its middle half, what text on it is read against
 };
 
 class Atlas {

@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/light.h"
+#include "engine/ui/text_fit.h"
 #include "engine/ui/ui.h"
 #include "platform/sdl/atlas.h"
 #include "platform/sdl/text.h"
@@ -716,6 +717,7 @@ void Drawer::drawUi(const engine::Scene &scene, Vec2 out)
 	std::stable_sort(canvases.begin(), canvases.end(),
 	                 [](const auto &a, const auto &b) { return a.first < b.first; });
 	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+	backings_.clear();
 	for(const auto &[order, canvas] : canvases)
 		for(const engine::GameObject *child : canvas->children())
 			drawUiNode(*child, out, false);
@@ -740,6 +742,10 @@ void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
 		const SDL_FRect dst{rect.x, rect.y, rect.w * fill, rect.h};
 		const SDL_Color c = tint(img->color);
 		const AtlasSprite *a = img->sprite.empty() ? nullptr : atlas_->find(img->sprite);
+		const Color shown = grey ? greyed(img->color) : img->color;
+		const Color base = a ? a->average : Color{};
+		backings_.add({rect.x, rect.y, rect.w * fill, rect.h},
+		              {shown.r * base.r, shown.g * base.g, shown.b * base.b, shown.a * base.a});
 		if(a) {
 			const SDL_Rect src{a->x, a->y, std::max(1, static_cast<int>(std::lround(a->w * fill))), a->h};
 			copy(a->texture, src, dst, 0, c);
@@ -759,27 +765,44 @@ void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
 		++stats_.images;
 	}
 
-	if(const engine::Label *label = o.get<engine::Label>(); label && label->live() && !label->text.empty()) {
-		const float k = out.y * engine::ui::scale() / engine::ui::kDesignHeight;
-		const int size = static_cast<int>(std::lround(label->fontSize * k));
-		const SDL_Color c = tint(label->color);
-		const std::uint32_t rgba = (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) |
-		                           (std::uint32_t(c.b) << 8) | std::uint32_t(c.a);
-		if(const TextImage *t = size > 0 ? text_->get(label->text, size, rgba) : nullptr) {
-			float x = rect.x + (rect.w - t->w) / 2;
-			if(label->align == "left")
-				x = rect.x;
-			else if(label->align == "right")
-				x = rect.x + rect.w - t->w;
-			const SDL_FRect dst{std::round(x), std::round(rect.y + (rect.h - t->h) / 2),
-			                    static_cast<float>(t->w), static_cast<float>(t->h)};
-			SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
-			++stats_.labels;
-		}
-	}
+	if(const engine::Label *label = o.get<engine::Label>(); label && label->live() && !label->text.empty())
+		drawLabel(*label, r, {rect.x, rect.y, rect.w, rect.h}, out, grey);
 
 	for(const engine::GameObject *child : o.children())
 		drawUiNode(*child, out, grey);
+}
+
+void Drawer::drawLabel(const engine::Label &label, const engine::Rect &box, const engine::Rect &screen,
+                       Vec2 out, bool grey)
+{
+	const engine::TextFit fit = engine::ui::fitLabel(label, box, out, *text_);
+	if(fit.pixelSize <= 0)
+		return;
+	auto rgbaOf = [&](Color colour) {
+		const SDL_Color c = toSdl(grey ? greyed(colour) : colour);
+		return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) |
+		       std::uint32_t(c.a);
+	};
+	const Color outline = outlineOf(label, backings_.behind(screen));
+	const int pad = outline.a > 0 ? outlinePixels(fit.pixelSize) : 0;
+	const float lineH = text_->lineHeight(fit.pixelSize);
+	float y = screen.y + (screen.h - fit.height) / 2;
+	for(const std::string &line : fit.lines) {
+		if(const TextImage *t = text_->get(line, fit.pixelSize, rgbaOf(label.color), pad, rgbaOf(outline))) {
+			const float w = static_cast<float>(t->w - 2 * t->pad);
+			float x = screen.x + (screen.w - w) / 2;
+			if(label.align == "left")
+				x = screen.x + static_cast<float>(t->pad); // the outline stays inside the box
+			else if(label.align == "right")
+				x = screen.x + screen.w - w - static_cast<float>(t->pad);
+			const SDL_FRect dst{std::round(x) - static_cast<float>(t->pad),
+			                    std::round(y) - static_cast<float>(t->pad), static_cast<float>(t->w),
+			                    static_cast<float>(t->h)};
+			SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+		}
+		y += lineH;
+	}
+	++stats_.labels;
 }
 
 void Drawer::drawText(const std::string &text, int pixelSize, Color color, Vec2 topLeft)

@@ -3,6 +3,7 @@
 // sprites and particles, the night's light layer multiplied over them, then the UI canvases.
 
 #include "engine/core/math.h"
+#include "platform/sdl/label_look.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@ struct SDL_FRect;
 
 namespace engine {
 class GameObject;
+class Label;
 class Scene;
 } // namespace engine
 
@@ -91,6 +93,10 @@ private:
 	void drawLight(const engine::Scene &scene, engine::Vec2 out);
 	void drawUi(const engine::Scene &scene, engine::Vec2 out);
 	void drawUiNode(const engine::GameObject &o, engine::Vec2 out, bool grey);
+	// A label's text fitted to its box (canvas units) at its place on screen (pixels), outlined where the
+	// pictures drawn before it do not let it stand out.
+	void drawLabel(const engine::Label &label, const engine::Rect &box, const engine::Rect &screen,
+	               engine::Vec2 out, bool grey);
 	SDL_Texture *lightTarget(int w, int h);
 	// A part of a texture, tinted, over a screen rectangle; on the software renderer through a kept copy
 	// already at the drawn size, so each frame's copy is a plain blit and not a stretch.
@@ -105,6 +111,7 @@ private:
 
 	SDL_Renderer *renderer_;          // where everything is drawn
 	std::unique_ptr<Atlas> atlas_;    // sprite sheets
+	Backings backings_;               // opaque pictures drawn so far this frame, behind the labels
 	std::unique_ptr<TextCache> text_; // rasterised labels
 	std::unique_ptr<Batch> batch_;    // world geometry waiting for one draw call
 	SDL_Texture *glow_ = nullptr;     // soft round gradient every light draws with

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -41,26 +43,57 @@ TextCache::~TextCache()
 {
 	for(Line &l : lines_)
 		SDL_DestroyTexture(l.image.texture);
-	for(auto &[size, f] : fonts_)
+	for(auto &[key, f] : fonts_)
 		if(f)
 			TTF_CloseFont(f);
 	if(ttfInit_)
 		TTF_Quit();
 }
 
-TTF_Font *TextCache::font(int pixelSize)
+TTF_Font *TextCache::font(int pixelSize, int outlinePx) const
 {
-	auto it = fonts_.find(pixelSize);
+	if(fontPath_.empty())
+		return nullptr;
+	const std::pair<int, int> key{pixelSize, outlinePx};
+	auto it = fonts_.find(key);
 	if(it != fonts_.end())
 		return it->second;
 	TTF_Font *f = TTF_OpenFont(fontPath_.string().c_str(), pixelSize);
 	if(!f)
 		engine::log::error(fontPath_.string() + ": cannot open at " + std::to_string(pixelSize) +
 		                   " px: " + TTF_GetError());
-	else
+	else {
 		TTF_SetFontDirection(f, TTF_DIRECTION_LTR); // stored text is already in display order
-	fonts_[pixelSize] = f;
+		TTF_SetFontOutline(f, outlinePx);
+	}
+	fonts_[key] = f;
 	return f;
+}
+
+float TextCache::width(const std::string &text, int pixelSize) const
+{
+	if(text.empty())
+		return 0;
+	std::string key = text;
+	key += '\x1f';
+	key += std::to_string(pixelSize);
+	if(auto it = widths_.find(key); it != widths_.end())
+		return it->second;
+	float w = 0.6f * static_cast<float>(pixelSize * static_cast<int>(text.size())); // no font: a wide guess
+	int iw = 0, ih = 0;
+	if(TTF_Font *f = font(pixelSize); f && TTF_SizeUTF8(f, text.c_str(), &iw, &ih) == 0)
+		w = static_cast<float>(iw);
+	if(widths_.size() > 16384)
+		widths_.clear();
+	widths_.emplace(std::move(key), w);
+	return w;
+}
+
+float TextCache::lineHeight(int pixelSize) const
+{
+	if(TTF_Font *f = font(pixelSize))
+		return static_cast<float>(TTF_FontHeight(f));
+	return 1.2f * static_cast<float>(pixelSize);
 }
 
 std::u32string TextCache::missingGlyphs(const std::string &text)
@@ -87,15 +120,23 @@ std::u32string TextCache::missingGlyphs(const std::string &text)
 	return missing;
 }
 
-const TextImage *TextCache::get(const std::string &text, int pixelSize, std::uint32_t rgba)
+const TextImage *TextCache::get(const std::string &text, int pixelSize, std::uint32_t rgba, int outlinePx,
+                                std::uint32_t outlineRgba)
 {
-	if(text.empty() || pixelSize <= 0 || fontPath_.empty())
+	if(text.empty() || pixelSize <= 0 || fontPath_.empty() || !renderer_)
 		return nullptr;
+	outlinePx = std::max(outlinePx, 0);
 	std::string key = text;
 	key += '\x1f';
 	key += std::to_string(pixelSize);
 	key += '\x1f';
 	key += std::to_string(rgba);
+	if(outlinePx > 0) {
+		key += '\x1f';
+		key += std::to_string(outlinePx);
+		key += '\x1f';
+		key += std::to_string(outlineRgba);
+	}
 	if(auto it = index_.find(key); it != index_.end()) {
 		lines_.splice(lines_.begin(), lines_, it->second);
 		return &lines_.front().image;
@@ -108,7 +149,22 @@ const TextImage *TextCache::get(const std::string &text, int pixelSize, std::uin
 	SDL_Surface *surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
 	if(!surface)
 		return nullptr;
+	if(TTF_Font *o = outlinePx > 0 ? font(pixelSize, outlinePx) : nullptr) {
+		// The outline drawn first, the letters over it, in one picture.
+		const SDL_Color oc{static_cast<Uint8>(outlineRgba >> 24), static_cast<Uint8>(outlineRgba >> 16),
+		                   static_cast<Uint8>(outlineRgba >> 8), 255};
+		if(SDL_Surface *back = TTF_RenderUTF8_Blended(o, text.c_str(), oc)) {
+			SDL_Rect at{outlinePx, outlinePx, surface->w, surface->h};
+			SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+			SDL_BlitSurface(surface, nullptr, back, &at);
+			SDL_FreeSurface(surface);
+			surface = back;
+		} else
+			outlinePx = 0;
+	} else
+		outlinePx = 0;
 	TextImage image;
+	image.pad = outlinePx;
 	image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
 	image.w = surface->w;
 	image.h = surface->h;
