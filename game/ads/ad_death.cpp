@@ -16,7 +16,7 @@ void AdDeath::describe(engine::Fields<AdDeath> &fields)
 
 void AdDeath::Show(std::string ItemName)
 {
-	store().setString(keys::kAdItem2, ItemName);
+	store().setString(ads_keys::kAdItem2, ItemName);
 	// No network on the desktop: the ad is watched to its end at once.
 	AdFinished(true, true);
 }
@@ -28,9 +28,9 @@ void AdDeath::AdFinished(bool completed, bool rewarded)
 	if(!completed || !rewarded)
 		return;
 	// "khali" once paid, so a second finished result for the same show pays nothing.
-	if(store().getString(keys::kAdItem2) != "revive")
+	if(store().getString(ads_keys::kAdItem2) != "revive")
 		return;
-	store().setString(keys::kAdItem2, "khali");
+	store().setString(ads_keys::kAdItem2, "khali");
 	if(DeathBtns *buttons = get<DeathBtns>())
 		buttons->reviveAD();
 }

@@ -15,24 +15,24 @@ void ChooseLan::describe(engine::Fields<ChooseLan> &fields)
 
 void ChooseLan::onBegin()
 {
-	const std::string &language = store().getString(keys::kLanguage);
-	if(language == keys::kEnglish || language == keys::kFarsi)
+	const std::string &language = store().getString(core_keys::kLanguage);
+	if(language == core_keys::kEnglish || language == core_keys::kFarsi)
 		close();
 }
 
 void ChooseLan::englsh()
 {
-	choose(keys::kEnglish);
+	choose(core_keys::kEnglish);
 }
 
 void ChooseLan::Prsian()
 {
-	choose(keys::kFarsi);
+	choose(core_keys::kFarsi);
 }
 
 void ChooseLan::choose(std::string_view language)
 {
-	store().setString(keys::kLanguage, language);
+	store().setString(core_keys::kLanguage, language);
 	close();
 }
 

@@ -35,9 +35,9 @@ void Clock::describe(engine::Fields<Clock> &fields)
 void Clock::onBegin()
 {
 	SceneName = std::string(engine().sceneName());
-	mins = store().getInt(keys::kMins);
-	if(store().getInt(keys::kClockStarted) == 1) {
-		hours = store().getInt(keys::kHours);
+	mins = store().getInt(core_keys::kMins);
+	if(store().getInt(core_keys::kClockStarted) == 1) {
+		hours = store().getInt(core_keys::kHours);
 		// A scene entered at night or dusk shows that light at once instead of playing the change.
 		if(!Mine) {
 			if(hours <= 5 || hours >= 20) {
@@ -83,11 +83,11 @@ void Clock::onTick()
 
 	if(hours == 5 && mins == 59 && !loadshode) {
 		loadshode = true;
-		store().addInt(keys::kDay, 1);
+		store().addInt(core_keys::kDay, 1);
 		if(SceneName == "Map") {
 			// The map is rebuilt at 06:00 so every day-based object reads the new day as it starts.
-			store().setInt(keys::kHours, 6);
-			store().setInt(keys::kMins, 0);
+			store().setInt(core_keys::kHours, 6);
+			store().setInt(core_keys::kMins, 0);
 			if(engine::GameObject *loading = Loading.get())
 				loading->setActive(true);
 			routines().start("LevelCo", LevelCo());
@@ -107,9 +107,9 @@ void Clock::minuteStep()
 		hours = (hours + 1) % 24;
 	MinsString = twoDigits(mins);
 	HoursString = twoDigits(hours);
-	store().setInt(keys::kHours, hours);
-	store().setInt(keys::kMins, mins);
-	store().setInt(keys::kClockStarted, 1);
+	store().setInt(core_keys::kHours, hours);
+	store().setInt(core_keys::kMins, mins);
+	store().setInt(core_keys::kClockStarted, 1);
 	showTime();
 }
 

@@ -15,7 +15,7 @@ void EnglishTxt::describe(engine::Fields<EnglishTxt> &fields)
 
 void EnglishTxt::onBegin()
 {
-	if(store().getString(keys::kLanguage) != keys::kEnglish)
+	if(store().getString(core_keys::kLanguage) != core_keys::kEnglish)
 		return;
 	if(engine::Label *label = get<engine::Label>())
 		label->text = matn;

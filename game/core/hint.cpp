@@ -16,7 +16,7 @@ void Hint::onBegin()
 {
 	engine::SaveStore &s = store();
 	const std::string &key = object().name;
-	if(s.getInt(keys::kDay) != 0 || s.getInt(key) != 0) {
+	if(s.getInt(core_keys::kDay) != 0 || s.getInt(key) != 0) {
 		object().destroy();
 		return;
 	}

@@ -20,11 +20,11 @@ void IfEnglish::onBegin()
 
 void IfEnglish::Check()
 {
-	const std::string &language = store().getString(keys::kLanguage);
+	const std::string &language = store().getString(core_keys::kLanguage);
 	bool english;
-	if(language == keys::kEnglish)
+	if(language == core_keys::kEnglish)
 		english = true;
-	else if(language == keys::kFarsi)
+	else if(language == core_keys::kFarsi)
 		english = false;
 	else
 		return;

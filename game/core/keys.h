@@ -2,7 +2,7 @@
 // Saved keys that more than one subsystem reads or writes, each spelled once. A subsystem's own keys
 // are in its keys.h; tests spell the literal keys, so a misspelt entry here fails them.
 
-namespace game::keys {
+namespace game::core_keys {
 
 // Money, experience and level.
 inline constexpr const char *kCoin = "Coin";   // int: the player's money
@@ -63,4 +63,4 @@ inline constexpr const char *kIridiumIngots = "shmsh-Iradium";
 // The first-start gifts' default saved flag.
 inline constexpr const char *kNewGameGifts = "NewGameGifts";
 
-} // namespace game::keys
+} // namespace game::core_keys

@@ -24,7 +24,7 @@ void LoadScene::onBegin()
 {
 	if(!load)
 		return;
-	const std::string &saved = store().getString(keys::kLevelName);
+	const std::string &saved = store().getString(core_keys::kLevelName);
 	if(!saved.empty())
 		lvlName = saved; // continue where the player last was
 	else
@@ -53,7 +53,7 @@ engine::Routine LoadScene::LevelCo()
 
 engine::Routine LoadScene::LevelCoMenu()
 {
-	if(store().getString(keys::kLanguage) == keys::kEnglish) {
+	if(store().getString(core_keys::kLanguage) == core_keys::kEnglish) {
 		if(engine::Label *label = txtEn.get())
 			label->text = "Loading...";
 	} else if(engine::Label *label = txt.get()) {

@@ -18,8 +18,8 @@ void MiniGamClock::describe(engine::Fields<MiniGamClock> &fields)
 
 void MiniGamClock::onBegin()
 {
-	mins = store().getInt(keys::kMins);
-	hours = store().getInt(keys::kClockStarted) == 1 ? store().getInt(keys::kHours) : 6;
+	mins = store().getInt(core_keys::kMins);
+	hours = store().getInt(core_keys::kClockStarted) == 1 ? store().getInt(core_keys::kHours) : 6;
 }
 
 void MiniGamClock::onTick()
@@ -33,7 +33,7 @@ void MiniGamClock::onTick()
 	}
 	if(hours == 5 && mins == 59 && !loadshode) {
 		loadshode = true;
-		store().addInt(keys::kDay, 1);
+		store().addInt(core_keys::kDay, 1);
 	}
 }
 
@@ -49,9 +49,9 @@ void MiniGamClock::minuteStep()
 	}
 	MinsString = twoDigits(mins);
 	HoursString = twoDigits(hours);
-	store().setInt(keys::kHours, hours);
-	store().setInt(keys::kMins, mins);
-	store().setInt(keys::kClockStarted, 1);
+	store().setInt(core_keys::kHours, hours);
+	store().setInt(core_keys::kMins, mins);
+	store().setInt(core_keys::kClockStarted, 1);
 }
 
 } // namespace game

@@ -13,9 +13,9 @@ namespace game {
 // Once per save, adds amounts[i] to the saved int keys[i] (tool levels, seeds); a flag keeps it once.
 class NewGameGifts final : public engine::Component {
 public:
-	std::vector<std::string> keys;                 // saved int keys that receive a gift
-	std::vector<int> amounts;                      // how much each key receives, paired with keys
-	std::string given = game::keys::kNewGameGifts; // the saved flag that says the gifts were handed out
+	std::vector<std::string> keys;                      // saved int keys that receive a gift
+	std::vector<int> amounts;                           // how much each key receives, paired with keys
+	std::string given = game::core_keys::kNewGameGifts; // the saved flag that says the gifts were handed out
 
 	// Hands the gifts out unless this save already had them.
 	void onBegin() override;

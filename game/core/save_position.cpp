@@ -52,33 +52,33 @@ void SavePosition::onBegin()
 {
 	engine::SaveStore &s = store();
 	SceneName = std::string(engine().sceneName());
-	s.setString(keys::kLevelName, SceneName);
+	s.setString(core_keys::kLevelName, SceneName);
 
 	if(!LoadNakon) {
 		if(engine::GameObject *player = Player.get())
 			moveTo(*player, s, posX, posY);
 		object().setWorldPosition(engine::Vec3{s.getFloat(posX), s.getFloat(posY), kCameraDepth});
 	}
-	if(s.getInt(keys::kHorse) == 1 && Asb) {
+	if(s.getInt(core_keys::kHorse) == 1 && Asb) {
 		if(engine::GameObject *trough = feed.get())
 			trough->setActive(true);
 		if(engine::GameObject *horse = Horse.get()) {
 			horse->setActive(true);
-			moveTo(*horse, s, keys::kHorseX, keys::kHorseY);
+			moveTo(*horse, s, core_keys::kHorseX, core_keys::kHorseY);
 		}
 	}
-	if(s.getInt(keys::kDog) == 1 && Asb) {
+	if(s.getInt(core_keys::kDog) == 1 && Asb) {
 		if(engine::GameObject *house = KhoneHapo.get())
 			house->setActive(true);
 		if(engine::GameObject *dog = Hapo.get()) {
 			dog->setActive(true);
-			moveTo(*dog, s, keys::kDogX, keys::kDogY);
+			moveTo(*dog, s, core_keys::kDogX, core_keys::kDogY);
 		}
 	}
-	if(s.getInt(keys::kSnowRide) == 1 && Barfi) {
+	if(s.getInt(core_keys::kSnowRide) == 1 && Barfi) {
 		if(engine::GameObject *ride = Horse.get()) {
 			ride->setActive(true);
-			moveTo(*ride, s, keys::kSnowRideX, keys::kSnowRideY);
+			moveTo(*ride, s, core_keys::kSnowRideX, core_keys::kSnowRideY);
 		}
 	}
 	nextTime = static_cast<float>(time().gameTime); // the first save happens this frame
@@ -101,12 +101,12 @@ void SavePosition::save()
 	const bool horseShown = horse && horse->activeInHierarchy();
 	if(Asb) {
 		if(horseShown)
-			keep(*horse, s, keys::kHorseX, keys::kHorseY);
+			keep(*horse, s, core_keys::kHorseX, core_keys::kHorseY);
 		if(engine::GameObject *dog = Hapo.get(); dog && dog->activeInHierarchy())
-			keep(*dog, s, keys::kDogX, keys::kDogY);
+			keep(*dog, s, core_keys::kDogX, core_keys::kDogY);
 	}
 	if(Barfi && horseShown)
-		keep(*horse, s, keys::kSnowRideX, keys::kSnowRideY);
+		keep(*horse, s, core_keys::kSnowRideX, core_keys::kSnowRideY);
 }
 
 } // namespace game

@@ -78,16 +78,16 @@ void Sleep::SleepBTN()
 	if(sleeping)
 		return; // one night per sleep, however often the button is pressed
 	const engine::SaveStore &s = store();
-	const int hours = s.getInt(keys::kHours);
+	const int hours = s.getInt(core_keys::kHours);
 	const bool night = hours >= kBedtimeHour || hours < kMorningHour;
-	if(!night && s.getFloat(keys::kCurEnergy) > kExhaustedEnergy) {
+	if(!night && s.getFloat(core_keys::kCurEnergy) > kExhaustedEnergy) {
 		if(ShowTxt)
 			scene().instantiate(ShowTxt, engine::Vec3{0, 0, 0});
 		return;
 	}
 	sleeping = true;
 	// The day that is ending. After the clock's own 05:59 change that day is already over.
-	CurentDay = s.getInt(keys::kDay);
+	CurentDay = s.getInt(core_keys::kDay);
 	if(Clock *c = clock.get()) {
 		if(c->loadshode)
 			--CurentDay;
@@ -148,9 +148,9 @@ void Sleep::dayChange()
 		c->mins = 0;
 	}
 	engine::SaveStore &s = store();
-	s.setInt(keys::kDay, CurentDay + 1);
-	s.setInt(keys::kHours, kMorningHour);
-	s.setInt(keys::kMins, 0);
+	s.setInt(core_keys::kDay, CurentDay + 1);
+	s.setInt(core_keys::kHours, kMorningHour);
+	s.setInt(core_keys::kMins, 0);
 
 	PlayerHealthStafs *m = vitals.get();
 	if(!m)
@@ -172,18 +172,18 @@ void Sleep::sceneChange()
 {
 	engine::SaveStore &s = store();
 	SavePosition *keeper = positionKeeper.get();
-	if(s.getInt(keys::kHorse) == 1) {
+	if(s.getInt(core_keys::kHorse) == 1) {
 		if(keeper)
 			keeper->setEnabled(false);
-		s.setFloat(keys::kHorseX, horseMorning.x);
-		s.setFloat(keys::kHorseY, horseMorning.y);
+		s.setFloat(core_keys::kHorseX, horseMorning.x);
+		s.setFloat(core_keys::kHorseY, horseMorning.y);
 	}
-	if(s.getInt(keys::kDog) == 1) {
+	if(s.getInt(core_keys::kDog) == 1) {
 		if(keeper)
 			keeper->setEnabled(false);
-		s.setFloat(keys::kDogX, dogMorning.x);
-		s.setFloat(keys::kDogY, dogMorning.y);
-		s.setInt(keys::kDogDead, 0);
+		s.setFloat(core_keys::kDogX, dogMorning.x);
+		s.setFloat(core_keys::kDogY, dogMorning.y);
+		s.setInt(core_keys::kDogDead, 0);
 	}
 }
 

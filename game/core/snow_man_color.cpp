@@ -41,13 +41,13 @@ void SnowManColor::describe(engine::Fields<SnowManColor> &fields)
 
 void SnowManColor::onBegin()
 {
-	show(store().getInt(keys::kSnowManColor));
+	show(store().getInt(core_keys::kSnowManColor));
 }
 
 void SnowManColor::SelectColor(int Adad)
 {
 	show(Adad);
-	store().setInt(keys::kSnowManColor, Adad);
+	store().setInt(core_keys::kSnowManColor, Adad);
 }
 
 void SnowManColor::show(int index)

@@ -10,23 +10,23 @@
 namespace game::crafting_keys {
 
 // The shared keys, under the names this folder uses.
-inline constexpr const char *kIronIngot = keys::kIronIngots;
-inline constexpr const char *kGoldIngot = keys::kGoldIngots;
-inline constexpr const char *kIridiumIngot = keys::kIridiumIngots;
-inline constexpr const char *kDiamond = keys::kDiamonds;
-inline constexpr const char *kAxe = keys::kTabar;
-inline constexpr const char *kPickaxe = keys::kKolang;
-inline constexpr const char *kWeapon = keys::kSelah;
-inline constexpr const char *kClothes = keys::kLebas;
-inline constexpr const char *kShoes = keys::kKafsh;
-inline constexpr const char *kSouls = keys::kRoh;
-inline constexpr const char *kCoins = keys::kCoin;
-inline constexpr const char *kLevel = keys::kLevel;
-inline constexpr const char *kXp = keys::kXp;
-inline constexpr const char *kCurWater = keys::kCurWater;
-inline constexpr const char *kCurFood = keys::kCurFood;
-inline constexpr const char *kCurEnergy = keys::kCurEnergy;
-inline constexpr const char *kCurHealth = keys::kCurHealth;
+inline constexpr const char *kIronIngot = core_keys::kIronIngots;
+inline constexpr const char *kGoldIngot = core_keys::kGoldIngots;
+inline constexpr const char *kIridiumIngot = core_keys::kIridiumIngots;
+inline constexpr const char *kDiamond = core_keys::kDiamonds;
+inline constexpr const char *kAxe = core_keys::kTabar;
+inline constexpr const char *kPickaxe = core_keys::kKolang;
+inline constexpr const char *kWeapon = core_keys::kSelah;
+inline constexpr const char *kClothes = core_keys::kLebas;
+inline constexpr const char *kShoes = core_keys::kKafsh;
+inline constexpr const char *kSouls = core_keys::kRoh;
+inline constexpr const char *kCoins = core_keys::kCoin;
+inline constexpr const char *kLevel = core_keys::kLevel;
+inline constexpr const char *kXp = core_keys::kXp;
+inline constexpr const char *kCurWater = core_keys::kCurWater;
+inline constexpr const char *kCurFood = core_keys::kCurFood;
+inline constexpr const char *kCurEnergy = core_keys::kCurEnergy;
+inline constexpr const char *kCurHealth = core_keys::kCurHealth;
 
 // Furnace inputs.
 inline constexpr const char *kIronOre = "sang-ahn";  // iron ore carried

@@ -36,23 +36,23 @@ struct Crop {
 
 // In the order the plot tests them, at load and at a tap.
 const std::array<Crop, 9> kCrops{{
-    {"BazrChoghondar", "Choghondar", keys::kBazreBeet, keys::kBeetAchiv, &FarmThings::Choqondar,
+    {"BazrChoghondar", "Choghondar", farm_keys::kBazreBeet, farm_keys::kBeetAchiv, &FarmThings::Choqondar,
      &FarmThings::beet, &CheckSeeds::BeetSeed, -1},
-    {"BazrHavij", "Havij", keys::kBazreHavij, keys::kHavijAchiv, &FarmThings::Havij, &FarmThings::carrot,
-     &CheckSeeds::HavijSeed, -1},
-    {"BazrGoje", "Goje", keys::kBazreGoje, keys::kGojeAchiv, &FarmThings::Goje, &FarmThings::tomato,
+    {"BazrHavij", "Havij", farm_keys::kBazreHavij, farm_keys::kHavijAchiv, &FarmThings::Havij,
+     &FarmThings::carrot, &CheckSeeds::HavijSeed, -1},
+    {"BazrGoje", "Goje", farm_keys::kBazreGoje, farm_keys::kGojeAchiv, &FarmThings::Goje, &FarmThings::tomato,
      &CheckSeeds::GojeSeed, 4},
-    {"BazrKahoo", "Kahoo", keys::kBazreKahoo, keys::kKahooAchiv, &FarmThings::Kahooa, &FarmThings::Kahoo,
-     &CheckSeeds::kahooSeed, -1},
-    {"BazrSibZamini", "SibZamini", keys::kBazreSibZamini, keys::kSibZaminiAchiv, &FarmThings::SibZamini,
-     &FarmThings::potato, &CheckSeeds::SibZaminiSeed, -1},
-    {"BazrSir", "sir", keys::kBazreSir, keys::kSirAchiv, &FarmThings::Siir, &FarmThings::Sir,
+    {"BazrKahoo", "Kahoo", farm_keys::kBazreKahoo, farm_keys::kKahooAchiv, &FarmThings::Kahooa,
+     &FarmThings::Kahoo, &CheckSeeds::kahooSeed, -1},
+    {"BazrSibZamini", "SibZamini", farm_keys::kBazreSibZamini, farm_keys::kSibZaminiAchiv,
+     &FarmThings::SibZamini, &FarmThings::potato, &CheckSeeds::SibZaminiSeed, -1},
+    {"BazrSir", "sir", farm_keys::kBazreSir, farm_keys::kSirAchiv, &FarmThings::Siir, &FarmThings::Sir,
      &CheckSeeds::SirSeed, -1},
-    {"BazrKhiar", "Khiar", keys::kBazreKhiar, keys::kKhiarAchiv, &FarmThings::Khiiar, &FarmThings::khiar,
-     &CheckSeeds::khiarSeed, 5},
-    {"BazrGandom", "Gandom", keys::kBazreWheat, keys::kGandomAchiv, &FarmThings::Gandom, &FarmThings::Wheat,
-     &CheckSeeds::GandomSeed, -1},
-    {"BazrFelfel", "Felfel", keys::kBazreFelfel, keys::kFelfelAchiv, &FarmThings::Felfel,
+    {"BazrKhiar", "Khiar", farm_keys::kBazreKhiar, farm_keys::kKhiarAchiv, &FarmThings::Khiiar,
+     &FarmThings::khiar, &CheckSeeds::khiarSeed, 5},
+    {"BazrGandom", "Gandom", farm_keys::kBazreWheat, farm_keys::kGandomAchiv, &FarmThings::Gandom,
+     &FarmThings::Wheat, &CheckSeeds::GandomSeed, -1},
+    {"BazrFelfel", "Felfel", farm_keys::kBazreFelfel, farm_keys::kFelfelAchiv, &FarmThings::Felfel,
      &FarmThings::HotPaper, &CheckSeeds::FelfelSeed, 4},
 }};
 
@@ -149,9 +149,9 @@ void FarmThings::onBegin()
 
 	engine::SaveStore &s = store();
 	const std::string &P = object().name;
-	CurDay = s.getInt(keys::kDay);
+	CurDay = s.getInt(core_keys::kDay);
 	ChiKashte = s.getString(P);
-	if(s.getInt(keys::plotSeededKey(P)) == 1) {
+	if(s.getInt(farm_keys::plotSeededKey(P)) == 1) {
 		Bazride = true;
 		Vaziat = kPlotTilled;
 	}
@@ -164,43 +164,42 @@ void FarmThings::onBegin()
 		const int top = pictures.empty() ? 0 : static_cast<int>(pictures.size()) - 1;
 		// A saved stage outside the list (a damaged save, a list made shorter) is taken as its nearest
 		// stage, so a stage past the end counts as ripe.
-		int stage =
-		    pictures.empty()
-		        ? 0
-		        : static_cast<int>(engine::clampIndex(s.getInt(keys::plotGrowthKey(P)), pictures.size()));
+		int stage = pictures.empty() ? 0
+		                             : static_cast<int>(engine::clampIndex(
+		                                   s.getInt(farm_keys::plotGrowthKey(P)), pictures.size()));
 		trigger("shokhm");
 		showStage(pictures, stage);
-		if(s.getInt(keys::plotWateredKey(P)) == 1) {
-			if(s.getInt(keys::plotDayKey(P)) == CurDay) {
+		if(s.getInt(farm_keys::plotWateredKey(P)) == 1) {
+			if(s.getInt(farm_keys::plotDayKey(P)) == CurDay) {
 				trigger("abBde");
 				Vaziat = kPlotWatered;
 			}
-			if(CurDay >= s.getInt(keys::plotDayKey(P)) + 1 && stage < top) {
-				s.setInt(keys::plotDayKey(P), CurDay);
+			if(CurDay >= s.getInt(farm_keys::plotDayKey(P)) + 1 && stage < top) {
+				s.setInt(farm_keys::plotDayKey(P), CurDay);
 				++stage;
-				s.setInt(keys::plotGrowthKey(P), stage);
-				s.setInt(keys::plotWateredKey(P), 0);
+				s.setInt(farm_keys::plotGrowthKey(P), stage);
+				s.setInt(farm_keys::plotWateredKey(P), 0);
 				Vaziat = kPlotTilled;
 				showStage(pictures, stage);
 			}
-			if(CurDay >= s.getInt(keys::plotDayKey(P)) + 1 && stage >= top)
-				s.setInt(keys::plotWateredKey(P), 0);
+			if(CurDay >= s.getInt(farm_keys::plotDayKey(P)) + 1 && stage >= top)
+				s.setInt(farm_keys::plotWateredKey(P), 0);
 		}
-		if(s.getInt(keys::plotDayKey(P)) < CurDay)
-			s.setInt(keys::plotDayKey(P), CurDay);
+		if(s.getInt(farm_keys::plotDayKey(P)) < CurDay)
+			s.setInt(farm_keys::plotDayKey(P), CurDay);
 		if(stage == top)
 			Vaziat = kPlotRipe;
 	}
 
-	if(s.getInt(keys::kRainChance) == kRainRoll && s.getInt(keys::plotSeededKey(P)) == 1) {
+	if(s.getInt(farm_keys::kRainChance) == kRainRoll && s.getInt(farm_keys::plotSeededKey(P)) == 1) {
 		trigger("abBde");
-		s.setInt(keys::plotWateredKey(P), 1);
+		s.setInt(farm_keys::plotWateredKey(P), 1);
 		if(Vaziat == kPlotTilled)
 			Vaziat = kPlotWatered;
-	} else if(!SpinklerName.empty() && s.getInt(SpinklerName) == 1 && s.getInt(keys::plotSeededKey(P)) == 1 &&
-	          s.getInt(keys::plotWateredKey(P)) == 0) {
+	} else if(!SpinklerName.empty() && s.getInt(SpinklerName) == 1 &&
+	          s.getInt(farm_keys::plotSeededKey(P)) == 1 && s.getInt(farm_keys::plotWateredKey(P)) == 0) {
 		trigger("abBde");
-		s.setInt(keys::plotWateredKey(P), 1);
+		s.setInt(farm_keys::plotWateredKey(P), 1);
 		waterEffect();
 		if(Vaziat == kPlotTilled)
 			Vaziat = kPlotWatered;
@@ -221,9 +220,9 @@ void FarmThings::onTap()
 		trigger("shokhm");
 		effect(ShokhmPartcle, object().worldPosition());
 		Vaziat = kPlotTilled;
-		if(s.getInt(keys::kRainChance) == kRainRoll) {
+		if(s.getInt(farm_keys::kRainChance) == kRainRoll) {
 			trigger("abBde");
-			s.setInt(keys::plotWateredKey(P), 1);
+			s.setInt(farm_keys::plotWateredKey(P), 1);
 		}
 		return;
 	}
@@ -233,7 +232,7 @@ void FarmThings::onTap()
 		vitals->Curenrgy -= 1;
 		trigger("abBde");
 		Vaziat = kPlotWatered;
-		s.setInt(keys::plotWateredKey(P), 1);
+		s.setInt(farm_keys::plotWateredKey(P), 1);
 		waterEffect();
 		return;
 	}
@@ -261,12 +260,12 @@ void FarmThings::Kashtan(const std::vector<std::string> &SpriteArr, const std::s
 	Bazride = true;
 	ChiKashte = esm;
 	s.setString(P, esm);
-	s.setInt(keys::plotGrowthKey(P), 0);
-	s.setInt(keys::plotSeededKey(P), 1);
-	s.setInt(keys::plotDayKey(P), CurDay);
+	s.setInt(farm_keys::plotGrowthKey(P), 0);
+	s.setInt(farm_keys::plotSeededKey(P), 1);
+	s.setInt(farm_keys::plotDayKey(P), CurDay);
 	effect(SeedPartcle, object().worldPosition());
 	s.setInt(seedName, seed - 1);
-	if(s.getInt(keys::kRainChance) == kRainRoll)
+	if(s.getInt(farm_keys::kRainChance) == kRainRoll)
 		Vaziat = kPlotWatered;
 }
 
@@ -307,14 +306,14 @@ void FarmThings::MultiHarvest(const engine::TemplateRef &vegiObj, const std::vec
 	effect(HarvstPrtcle, at);
 	effect(vegiObj, at);
 	showStage(vegiSpr, num);
-	s.setInt(keys::plotDayKey(P), CurDay);
-	s.setInt(keys::plotGrowthKey(P), num);
-	const int taken = s.addInt(keys::plotHarvestsKey(P), 1);
+	s.setInt(farm_keys::plotDayKey(P), CurDay);
+	s.setInt(farm_keys::plotGrowthKey(P), num);
+	const int taken = s.addInt(farm_keys::plotHarvestsKey(P), 1);
 	Vaziat = kPlotTilled;
 	s.addInt(achivName, 1);
 	if(taken >= 2) {
 		removePlant();
-		s.setInt(keys::plotHarvestsKey(P), 0);
+		s.setInt(farm_keys::plotHarvestsKey(P), 0);
 	}
 }
 
@@ -326,7 +325,7 @@ void FarmThings::removePlant()
 	ChiKashte = kPlotRemoved;
 	Bazride = false;
 	Vaziat = kPlotTilled;
-	s.setInt(keys::plotSeededKey(P), 0);
+	s.setInt(farm_keys::plotSeededKey(P), 0);
 	s.setString(P, kPlotRemoved);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace game::keys {
+namespace game::farm_keys {
 
 // The weather.
 inline constexpr const char *kRainChance = "RainChance"; // int: today's weather roll
@@ -65,4 +65,4 @@ inline std::string rockStateKey(std::string_view rock)
 	return "String" + std::string(rock);
 }
 
-} // namespace game::keys
+} // namespace game::farm_keys

@@ -22,15 +22,15 @@ void MayRain::describe(engine::Fields<MayRain> &fields)
 void MayRain::onBegin()
 {
 	engine::SaveStore &s = store();
-	const int day = s.getInt(keys::kDay);
-	const int rolledFor = s.getInt(keys::kRainDay);
+	const int day = s.getInt(core_keys::kDay);
+	const int rolledFor = s.getInt(farm_keys::kRainDay);
 	if(rolledFor < day) {
 		ShansBaran = rng().range(1, kRollMax);
-		s.setInt(keys::kRainChance, ShansBaran);
-		s.setInt(keys::kRainDay, day);
+		s.setInt(farm_keys::kRainChance, ShansBaran);
+		s.setInt(farm_keys::kRainDay, day);
 		Raining = ShansBaran == kRainRoll;
 	} else if(rolledFor == day) {
-		ShansBaran = s.getInt(keys::kRainChance);
+		ShansBaran = s.getInt(farm_keys::kRainChance);
 		Raining = ShansBaran == kRainRoll;
 	}
 	// A roll saved for a later day than today (the day went back) brings no rain of its own.

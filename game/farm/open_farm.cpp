@@ -69,7 +69,7 @@ void OpenFarm::OpenFarms()
 	const bool riding = stick && stick->Riding;
 
 	DefPlyrPos = player->worldPosition();
-	if(store().getInt(keys::kHorse) == 1) {
+	if(store().getInt(core_keys::kHorse) == 1) {
 		if(riding)
 			player->setParent(nullptr);
 		if(engine::GameObject *horse = Horse.get())
@@ -129,7 +129,7 @@ void OpenFarm::CloseFarms()
 		body->frozen = false;
 		body->freezeRotation = true;
 	}
-	if(store().getInt(keys::kHorse) == 1) {
+	if(store().getInt(core_keys::kHorse) == 1) {
 		if(engine::GameObject *horse = Horse.get()) {
 			horse->setActive(true);
 			if(riding)

@@ -53,12 +53,12 @@ void SangHealth::onBegin()
 	anim = engine::refTo<engine::Animator>(get<engine::Animator>());
 
 	engine::SaveStore &s = store();
-	const std::int64_t day = s.getInt(keys::kDay);
+	const std::int64_t day = s.getInt(core_keys::kDay);
 	const std::int64_t back = static_cast<std::int64_t>(s.getInt(SaveName)) + GrowDays;
-	if(day < back && s.getString(keys::rockStateKey(SaveName)) == kRockBroken)
+	if(day < back && s.getString(farm_keys::rockStateKey(SaveName)) == kRockBroken)
 		object().destroy(); // still broken today
 	else if(day >= back)
-		s.setString(keys::rockStateKey(SaveName), kRockStanding);
+		s.setString(farm_keys::rockStateKey(SaveName), kRockStanding);
 }
 
 void SangHealth::TakeDamage(int damage)
@@ -91,8 +91,8 @@ void SangHealth::breakRock()
 		scene().instantiate(ItemDrop, at);
 	addExperience(store(), Xp, lvl.get());
 	engine::SaveStore &s = store();
-	s.setInt(SaveName, s.getInt(keys::kDay));
-	s.setString(keys::rockStateKey(SaveName), kRockBroken);
+	s.setInt(SaveName, s.getInt(core_keys::kDay));
+	s.setString(farm_keys::rockStateKey(SaveName), kRockBroken);
 	if(snow && rng().range(1, 3) == 2 && golem)
 		scene().instantiate(golem, engine::Vec3{at.x, at.y, kGolemZ});
 	object().destroy();

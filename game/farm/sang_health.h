@@ -17,7 +17,7 @@ namespace game {
 
 class LevelUp;
 
-// Saved rock states (the string under keys::rockStateKey).
+// Saved rock states (the string under farm_keys::rockStateKey).
 inline constexpr const char *kRockBroken = "DesShode"; // broken, gone until its days are over
 inline constexpr const char *kRockStanding = "Salem";  // stands again
 

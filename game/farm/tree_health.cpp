@@ -141,8 +141,8 @@ void TreeHealth::onBegin()
 	HalfGrow = GrowDays / 2;
 
 	engine::SaveStore &s = store();
-	const std::int64_t day = s.getInt(keys::kDay);
-	const std::int64_t broke = s.getInt(keys::treeFelledDayKey(saveName));
+	const std::int64_t day = s.getInt(core_keys::kDay);
+	const std::int64_t broke = s.getInt(farm_keys::treeFelledDayKey(saveName));
 	std::string st = state();
 
 	if(st == kTreeFelled || st == kTreeHalfFelled) {
@@ -258,7 +258,7 @@ void TreeHealth::stumpBroken()
 	if(TaneParticle)
 		scene().instantiate(TaneParticle, placeOf(TaneParticlePos, object()));
 	setState(kTreeGone);
-	store().setInt(keys::treeFelledDayKey(saveName), store().getInt(keys::kDay));
+	store().setInt(farm_keys::treeFelledDayKey(saveName), store().getInt(core_keys::kDay));
 }
 
 void TreeHealth::DropItems()

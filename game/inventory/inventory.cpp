@@ -107,7 +107,7 @@ void selectItems::onLateTick()
 {
 	TedadItem = store().getInt(saveTedad);
 	engine::Label *label = NumberTxt.get();
-	if(saveTedad == keys::kWater) {
+	if(saveTedad == inventory_keys::kWater) {
 		const bool any = TedadItem > 0;
 		if(engine::Button *button = get<engine::Button>())
 			button->interactable = any;
@@ -129,7 +129,7 @@ void selectItems::select()
 		if(!frame->get<engine::RectTransform>()) // a world frame stays at depth 0
 			frame->setWorldPosition(engine::Vec3{frame->worldPosition().x, frame->worldPosition().y, 0});
 	}
-	store().setString(keys::kItemSelected, saveTedad);
+	store().setString(inventory_keys::kItemSelected, saveTedad);
 	if(foodMood) {
 		showEffect(foodTxt.get(), foodFloat);
 		showEffect(WaterTxt.get(), waterFloat);
@@ -210,7 +210,7 @@ bool DeleteAnEat::takeOne(std::string &key)
 	if(!frameShows(Doresh))
 		return false;
 	engine::SaveStore &s = store();
-	key = s.getString(keys::kItemSelected);
+	key = s.getString(inventory_keys::kItemSelected);
 	const std::int32_t count = s.getInt(key);
 	if(count <= 0)
 		return false;
@@ -226,7 +226,7 @@ void DeleteAnEat::eat()
 	if(!frameShows(Doresh))
 		return;
 	engine::SaveStore &s = store();
-	const std::string key = s.getString(keys::kItemSelected);
+	const std::string key = s.getString(inventory_keys::kItemSelected);
 	// Only an edible item is eaten: a material selected after a food is never swallowed with that
 	// food's effects.
 	if(!edible || key != shownKey || s.getInt(key) <= 0)
@@ -256,7 +256,7 @@ void DeleteAnEat::eat()
 			v->DieWithoutBlood();
 	}
 	if(key == "Crona Majon") {
-		s.setInt(keys::kCronaDay, 0);
+		s.setInt(core_keys::kCronaDay, 0);
 		setActive(CronIcon, false);
 		if(Player *p = player_.get()) {
 			p->crona = false;
@@ -266,7 +266,7 @@ void DeleteAnEat::eat()
 		}
 	}
 	if(key == "Xp Majon")
-		s.addInt(keys::kXp, 500);
+		s.addInt(core_keys::kXp, 500);
 }
 
 void DeleteAnEat::Delete()
@@ -461,7 +461,7 @@ void WaterCan::onBegin()
 
 void WaterCan::Check()
 {
-	const std::int32_t level = store().getInt(keys::kQomQome);
+	const std::int32_t level = store().getInt(inventory_keys::kQomQome);
 	// A damaged level keeps the picture and takes the nearest bottle's strength.
 	if(engine::Image *image = Ax.get())
 		if(const std::string *sprite = engine::entryAt(Bottles, level))
@@ -484,7 +484,7 @@ void StorageBox::describe(engine::Fields<StorageBox> &fields)
 void StorageBox::read()
 {
 	tedadKoli = store().getInt(esm);
-	tedadBox = store().getInt(keys::boxKey(esm));
+	tedadBox = store().getInt(inventory_keys::boxKey(esm));
 }
 
 void StorageBox::onTick()
@@ -507,7 +507,7 @@ void StorageBox::sendToBox()
 		tedadBox = static_cast<int>(total);
 		tedadKoli = 0;
 	}
-	store().setInt(keys::boxKey(esm), tedadBox);
+	store().setInt(inventory_keys::boxKey(esm), tedadBox);
 	store().setInt(esm, tedadKoli);
 }
 
@@ -517,7 +517,7 @@ void ShowMoney::describe(engine::Fields<ShowMoney> &)
 void ShowMoney::onLateTick()
 {
 	if(engine::Label *label = get<engine::Label>())
-		label->text = std::to_string(store().getInt(keys::kCoin));
+		label->text = std::to_string(store().getInt(core_keys::kCoin));
 }
 
 } // namespace game

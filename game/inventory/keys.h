@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace game::keys {
+namespace game::inventory_keys {
 
 inline constexpr const char *kItemSelected = "itemSelected"; // string: the item key of the selected slot
 inline constexpr const char *kQomQome = "QomQome";           // int: the water bottle's level
@@ -28,4 +28,4 @@ inline std::string noEggDayKey(std::string_view name)
 	return std::string(name) + "Egg ndare day";
 }
 
-} // namespace game::keys
+} // namespace game::inventory_keys

@@ -30,8 +30,8 @@ void ItemMove::onBegin()
 	engine::SaveStore &s = store();
 	if(Achiv && !mahi && !AchivName.empty())
 		s.addInt(AchivName, 1);
-	if(SaveName == keys::kEgg || SaveName == keys::kOstrichEgg)
-		s.setInt(keys::noEggDayKey(object().name), s.getInt(keys::kDay));
+	if(SaveName == inventory_keys::kEgg || SaveName == inventory_keys::kOstrichEgg)
+		s.setInt(inventory_keys::noEggDayKey(object().name), s.getInt(core_keys::kDay));
 	if(GetItems *area = scene().findComponent<GetItems>())
 		get = engine::refTo<GetItems>(area);
 }
@@ -91,7 +91,7 @@ void GetItems::collect(engine::GameObject &item)
 		if(!move->AchivName.empty())
 			s.addInt(move->AchivName, 1);
 	}
-	if(move->SaveName == keys::kTomatto || move->SaveName == keys::kKhiar || move->Fishe)
+	if(move->SaveName == inventory_keys::kTomatto || move->SaveName == inventory_keys::kKhiar || move->Fishe)
 		item.setActive(false);
 	else
 		item.destroy();

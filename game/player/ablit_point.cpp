@@ -24,9 +24,9 @@ void AblitPoint::onCreate()
 void AblitPoint::onTick()
 {
 	if(debugOn && engine().input.keyPressed("q"))
-		store().addInt(keys::kPoint, 1);
+		store().addInt(core_keys::kPoint, 1);
 	if(engine::Label *label = get<engine::Label>())
-		label->text = std::to_string(store().getInt(keys::kPoint));
+		label->text = std::to_string(store().getInt(core_keys::kPoint));
 }
 
 } // namespace game

@@ -40,7 +40,7 @@ void ActivateShild::onBegin()
 void ActivateShild::Check()
 {
 	if(engine::Button *button = AxBtn.get())
-		button->object().setActive(store().getInt(keys::kMagicShild) > 0);
+		button->object().setActive(store().getInt(player_keys::kMagicShild) > 0);
 }
 
 void ActivateShild::ActivaShild()

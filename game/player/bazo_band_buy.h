@@ -30,12 +30,13 @@ public:
 	std::string EsmItem;     // state: the offer's object name, its bought key
 	bool Selected = false;   // state: an offer is selected
 	std::vector<int> CurMat; // state: counts of the five materials, in MatName's order
-	std::vector<std::string> MatName{keys::kIronIngots, keys::kGoldIngots, keys::kDiamonds, keys::kCoin,
-	                                 keys::kIridiumIngots}; // iron, gold, diamond, coins, iridium
-	engine::Ref<ManageTabrMabar> manage;                    // the character, redrawn after a purchase
-	engine::Ref<engine::AudioSource> sound;                 // the purchase sound
-	engine::Ref<BazoBandSlct> offer;                        // state: the selected offer
-	engine::ObjectRef Doresh;                               // the selection frame
+	std::vector<std::string> MatName{core_keys::kIronIngots, core_keys::kGoldIngots, core_keys::kDiamonds,
+	                                 core_keys::kCoin,
+	                                 core_keys::kIridiumIngots}; // iron, gold, diamond, coins, iridium
+	engine::Ref<ManageTabrMabar> manage;                         // the character, redrawn after a purchase
+	engine::Ref<engine::AudioSource> sound;                      // the purchase sound
+	engine::Ref<BazoBandSlct> offer;                             // state: the selected offer
+	engine::ObjectRef Doresh;                                    // the selection frame
 
 	void onCreate() override;
 	void onTick() override;

@@ -22,7 +22,7 @@ public:
 	int Irad = 0;                                 // iridium ingots it costs
 	int pol = 0;                                  // coins it costs
 	int adad = 0;                                 // the arm-band level it gives
-	std::string esmesh = keys::kBazoBand;         // the key of the level
+	std::string esmesh = player_keys::kBazoBand;  // the key of the level
 	std::vector<engine::Ref<engine::Label>> txts; // price labels
 	std::vector<int> tedad;                       // the amounts shown in them
 	std::vector<std::string> Esma;                // the item key each amount is compared with

@@ -43,7 +43,7 @@ void BoostActivate::onBegin()
 void BoostActivate::Check()
 {
 	if(engine::Button *button = BtnAx.get())
-		button->object().setActive(store().getInt(keys::kBoost) > 0);
+		button->object().setActive(store().getInt(player_keys::kBoost) > 0);
 }
 
 void BoostActivate::ActivateBoost()
@@ -78,7 +78,8 @@ engine::Routine BoostActivate::SpeedTime()
 	ColdDownTime = fullColdDown_;
 	routines().start("ColdDown", coolDown(BtnAx, Sec, ColdDownTime, fullColdDown_));
 	setBaseSpeed(kBoostSpeed);
-	const float seconds = static_cast<float>(engine::statAt(SecSpeed, store().getInt(keys::kBoost), 0));
+	const float seconds =
+	    static_cast<float>(engine::statAt(SecSpeed, store().getInt(player_keys::kBoost), 0));
 	if(engine::ParticleEmitter *effect = prtcl.get()) {
 		effect->object().setActive(true);
 		effect->play();

@@ -60,7 +60,7 @@ void CheckBtnTbrMabr::CheckSpriteBtn()
 	if(engine::GameObject *label = TxtGun.get())
 		label->setActive(gun);
 	if(gun) {
-		SkillTir = store().getInt(keys::kTirSkill);
+		SkillTir = store().getInt(player_keys::kTirSkill);
 		CheckTir();
 	}
 }
@@ -71,7 +71,7 @@ void CheckBtnTbrMabr::CheckTir()
 	engine::Label *label = o ? o->get<engine::Label>() : nullptr;
 	if(!label)
 		return;
-	const int bullets = store().getInt(keys::kBullet);
+	const int bullets = store().getInt(player_keys::kBullet);
 	label->text = std::to_string(bullets) + "/" + std::to_string(engine::statAt(MaxTir, SkillTir, 0));
 	label->color = bullets > 0 ? kWhite : kRed;
 }

@@ -47,11 +47,11 @@ void DeathBtns::Revive()
 {
 	if(respawning)
 		return;
-	const std::int32_t price = revivalPrice(store().getInt(keys::kLevel));
-	const std::int32_t souls = store().getInt(keys::kRoh);
+	const std::int32_t price = revivalPrice(store().getInt(core_keys::kLevel));
+	const std::int32_t souls = store().getInt(core_keys::kRoh);
 	if(souls < price)
 		return; // the price label shows red
-	store().setInt(keys::kRoh, souls - price);
+	store().setInt(core_keys::kRoh, souls - price);
 	reviveHere();
 }
 
@@ -79,12 +79,12 @@ void DeathBtns::ResPawn()
 		return;
 	respawning = true;
 	engine::SaveStore &s = store();
-	s.setInt(keys::kRespawned, 1);
+	s.setInt(core_keys::kRespawned, 1);
 	// The keeper would otherwise save the dead player's spot over the origin before the map loads.
 	if(SavePosition *keeper = SavePos.get())
 		keeper->destroy();
-	s.setFloat(keys::kMapX, 0);
-	s.setFloat(keys::kMapY, 0);
+	s.setFloat(player_keys::kMapX, 0);
+	s.setFloat(player_keys::kMapY, 0);
 	for(const std::string &key : ItemName)
 		s.setInt(key, countAfterRespawn(s.getInt(key)));
 	routines().start("LevelCo", LevelCo());

@@ -26,7 +26,7 @@ void Double::describe(engine::Fields<Double> &fields)
 
 void Double::onBegin()
 {
-	if(store().getInt(keys::kDoubleSecends) > 0)
+	if(store().getInt(player_keys::kDoubleSecends) > 0)
 		Shorokon();
 	else
 		show(false);
@@ -59,7 +59,7 @@ engine::Routine Double::doubletime()
 {
 	for(;;) {
 		co_await engine::WaitSeconds{1};
-		if(store().addInt(keys::kDoubleSecends, -1) <= 0)
+		if(store().addInt(player_keys::kDoubleSecends, -1) <= 0)
 			break;
 	}
 	show(false);

@@ -12,7 +12,7 @@ namespace game {
 
 std::int32_t addExperience(engine::SaveStore &store, std::int32_t amount, LevelUp *levels)
 {
-	const std::int32_t xp = store.addInt(keys::kXp, amount);
+	const std::int32_t xp = store.addInt(core_keys::kXp, amount);
 	if(levels) {
 		const std::int64_t seen = static_cast<std::int64_t>(levels->currenXp) + amount;
 		levels->currenXp = static_cast<int>(std::clamp<std::int64_t>(

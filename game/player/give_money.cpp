@@ -55,7 +55,7 @@ void GiveMoney::onBegin()
 void GiveMoney::GiveMeYourMoney()
 {
 	if(debugOn)
-		store().addInt(keys::kCoin, 30000);
+		store().addInt(core_keys::kCoin, 30000);
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The player's saved keys, each spelled once; shared ones are in game/core/keys.h.
 
-namespace game::keys {
+namespace game::player_keys {
 
 // Wounds: one flag per wound picture.
 inline constexpr const char *kWounds[] = {"zakhm0", "zakhm1", "zakhm2"};
@@ -28,4 +28,4 @@ inline constexpr const char *kMagicShild = "MagicShild";       // shield strengt
 inline constexpr const char *kShildSkill = "ShildSkill";       // shield's share of a blow
 inline constexpr const char *kTirSkill = "TirSkill";           // bullet capacity
 
-} // namespace game::keys
+} // namespace game::player_keys

@@ -35,7 +35,7 @@ void LevelUp::describe(engine::Fields<LevelUp> &fields)
 
 void LevelUp::onBegin()
 {
-	index = store().getInt(keys::kLevel);
+	index = store().getInt(core_keys::kLevel);
 	if(!PlayerHealth.get())
 		PlayerHealth = engine::refTo<PlayerHealthStafs>(scene().findComponent<PlayerHealthStafs>(true));
 	// Checks count from the first frame this component runs, whenever its object appears.
@@ -59,12 +59,12 @@ void LevelUp::check()
 
 	// The decision uses last second's reading (the label's), but the threshold comes off the store's
 	// current value in one step, so experience added during that second is never overwritten.
-	if(currenXp >= XpNeed && store().getInt(keys::kXp) >= XpNeed) {
-		store().addInt(keys::kXp, -XpNeed);
+	if(currenXp >= XpNeed && store().getInt(core_keys::kXp) >= XpNeed) {
+		store().addInt(core_keys::kXp, -XpNeed);
 		if(index < std::numeric_limits<int>::max())
 			++index;
-		store().setInt(keys::kLevel, index);
-		store().addInt(keys::kPoint, 1);
+		store().setInt(core_keys::kLevel, index);
+		store().addInt(core_keys::kPoint, 1);
 		if(PlayerHealthStafs *health = PlayerHealth.get())
 			health->CheckHealthMealth();
 		if(engine::GameObject *effect = Particl.get()) {
@@ -79,7 +79,7 @@ void LevelUp::check()
 		label->text = level;
 	if(engine::Label *label = lvlTextGame.get())
 		label->text = level;
-	currenXp = store().getInt(keys::kXp);
+	currenXp = store().getInt(core_keys::kXp);
 }
 
 } // namespace game

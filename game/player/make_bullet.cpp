@@ -48,13 +48,13 @@ void MakeBullet::onBegin()
 {
 	engine::SaveStore &s = store();
 	const bool built = esmkhone.empty() || s.getInt(esmkhone) >= Addkhone;
-	if(built && s.getInt(keys::kLevel) >= lvlNeed)
+	if(built && s.getInt(core_keys::kLevel) >= lvlNeed)
 		if(engine::GameObject *cover = Axkhone.get())
 			cover->setActive(false);
 	for(std::size_t i = 0; i < txtAdad.size() && i < tedadNiaz.size(); ++i)
 		if(engine::Label *label = txtAdad[i].get())
 			label->text = std::to_string(tedadNiaz[i]);
-	AddMax = s.getInt(keys::kTirSkill);
+	AddMax = s.getInt(player_keys::kTirSkill);
 	TedadTir = s.getInt(EsmDasga);
 	refreshLabel();
 }
@@ -65,7 +65,7 @@ void MakeBullet::onLateTick()
 	for(std::size_t i = 0; i < txtAdad.size() && i < tedadNiaz.size() && i < material.size(); ++i)
 		if(engine::Label *label = txtAdad[i].get())
 			label->color = s.getInt(material[i]) >= tedadNiaz[i] ? kWhite : kRed;
-	AddMax = s.getInt(keys::kTirSkill);
+	AddMax = s.getInt(player_keys::kTirSkill);
 	TedadTir = s.getInt(EsmDasga);
 	refreshLabel();
 }
@@ -86,7 +86,7 @@ void MakeBullet::Kharid()
 			return;
 		}
 	Nakhar = false;
-	AddMax = s.getInt(keys::kTirSkill);
+	AddMax = s.getInt(player_keys::kTirSkill);
 	TedadTir = s.getInt(EsmDasga);
 	const int cap = capacity();
 	if(TedadTir >= cap)

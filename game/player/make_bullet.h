@@ -21,7 +21,7 @@ public:
 	std::vector<std::string> material;               // material keys a batch takes
 	std::vector<int> tedadNiaz;                      // amount of each material per batch
 	std::vector<engine::Ref<engine::Label>> txtAdad; // labels of those amounts
-	std::string EsmDasga = keys::kBullet;            // the key the bullets are saved under
+	std::string EsmDasga = player_keys::kBullet;     // the key the bullets are saved under
 	std::vector<int> MaxTir;                         // capacity per "TirSkill" rank
 	engine::Ref<engine::Label> TedadTxt;             // the label "bullets/capacity"
 	std::string esmkhone;                            // key of the unlock condition ("" for always open)

@@ -85,27 +85,27 @@ void ManageTabrMabar::onBegin()
 int ManageTabrMabar::bazoBandLevel()
 {
 	engine::SaveStore &s = store();
-	int level = s.getInt(keys::kBazoBand);
+	int level = s.getInt(player_keys::kBazoBand);
 	if(level > kMaxBazoBand)
 		level = kMaxBazoBand;
 	else if(level < 0)
 		level = kNegativeBazoBand;
 	else
 		return level;
-	s.setInt(keys::kBazoBand, level);
+	s.setInt(player_keys::kBazoBand, level);
 	return level;
 }
 
 void ManageTabrMabar::CheckTabarMabar()
 {
 	engine::SaveStore &s = store();
-	show(tabrBtn, s.getInt(keys::kTabar) > 0);
-	show(KolngBtn, s.getInt(keys::kKolang) > 0);
-	show(SelahBtn, s.getInt(keys::kSelah) > 0);
-	show(GunBtn, s.getInt(keys::kGun) > 0);
+	show(tabrBtn, s.getInt(core_keys::kTabar) > 0);
+	show(KolngBtn, s.getInt(core_keys::kKolang) > 0);
+	show(SelahBtn, s.getInt(core_keys::kSelah) > 0);
+	show(GunBtn, s.getInt(player_keys::kGun) > 0);
 	CheckTabarMabarDisplay();
 	CheckTabarMabarCustom();
-	const int gun = s.getInt(keys::kGun);
+	const int gun = s.getInt(player_keys::kGun);
 	wear(Gun, GunUp, gun);
 	wear(JaGun, GunUp, gun);
 }
@@ -114,8 +114,8 @@ void ManageTabrMabar::CheckTabarMabarCustom()
 {
 	engine::SaveStore &s = store();
 	const int band = bazoBandLevel();
-	const int lebas = s.getInt(keys::kLebas);
-	const int kafsh = s.getInt(keys::kKafsh);
+	const int lebas = s.getInt(core_keys::kLebas);
+	const int kafsh = s.getInt(core_keys::kKafsh);
 	wear(Lebas, lebasUp, lebas);
 	wear(daman, damanUp, lebas);
 	wear(dsbnd, dsbndUp, lebas);
@@ -129,9 +129,9 @@ void ManageTabrMabar::CheckTabarMabarCustom()
 void ManageTabrMabar::CheckTabarMabarDisplay()
 {
 	engine::SaveStore &s = store();
-	const int tabar = s.getInt(keys::kTabar);
-	const int kolang = s.getInt(keys::kKolang);
-	const int selahLevel = s.getInt(keys::kSelah);
+	const int tabar = s.getInt(core_keys::kTabar);
+	const int kolang = s.getInt(core_keys::kKolang);
+	const int selahLevel = s.getInt(core_keys::kSelah);
 	wear(Tabar, TabrUp, tabar);
 	wear(JaTabar, TabrUp, tabar);
 	wear(Kolang, KolangUp, kolang);

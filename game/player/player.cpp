@@ -105,14 +105,14 @@ void Player::onBegin()
 	ToggleWeapon(Tabar, Kolang, Selah, Gun);
 
 	engine::SaveStore &s = store();
-	BulletNum = s.getInt(keys::kBullet);
+	BulletNum = s.getInt(player_keys::kBullet);
 	if(BulletNum > 0)
 		makeBullet();
 
 	// Sick for three days from the bite, unless vaccinated (days are widened so no sum overflows).
-	const long long day = s.getInt(keys::kDay);
-	if(day < static_cast<long long>(s.getInt(keys::kCronaDay)) + 3 && day > 2 &&
-	   s.getInt(keys::kVaxan) == 0) {
+	const long long day = s.getInt(core_keys::kDay);
+	if(day < static_cast<long long>(s.getInt(core_keys::kCronaDay)) + 3 && day > 2 &&
+	   s.getInt(core_keys::kVaxan) == 0) {
 		crona = true;
 		show(CronaIcon, true);
 	}
@@ -132,14 +132,14 @@ void Player::onTick()
 		return;
 	engine::Animator *animator = anim_.get();
 	if(!Gun) {
-		nextAttackTime = engine::statAt(AttackSpeed, store().getInt(keys::kAttackSpeed), 0.0f);
+		nextAttackTime = engine::statAt(AttackSpeed, store().getInt(player_keys::kAttackSpeed), 0.0f);
 		if(animator)
 			animator->setTrigger("attack");
 		Attacking = true;
 		return;
 	}
 	// The store is the truth: bullets made at the workshop since the scene started count at once.
-	BulletNum = store().getInt(keys::kBullet);
+	BulletNum = store().getInt(player_keys::kBullet);
 	if(BulletNum <= 0)
 		return;
 	if(!waitingBullet.get())
@@ -242,20 +242,20 @@ void Player::AttackBTN()
 	engine::SaveStore &s = store();
 	lastHits = 0;
 	if(Tabar) {
-		lastDamage = engine::statAt(TabarDamage, s.getInt(keys::kTabar), 0);
+		lastDamage = engine::statAt(TabarDamage, s.getInt(core_keys::kTabar), 0);
 		const int trees = hit<TreeHealth>(layer, kToolReach, lastDamage, false);
 		const int rocks = hit<SangHealth>(layer, kToolReach, lastDamage, false);
 		lastHits = trees + rocks;
 		for(int i = 0; i < lastHits; ++i)
 			playToolSound(TabarG);
 	} else if(Kolang) {
-		lastDamage = engine::statAt(TabarDamage, s.getInt(keys::kKolang), 0);
+		lastDamage = engine::statAt(TabarDamage, s.getInt(core_keys::kKolang), 0);
 		lastHits = hit<SangHealth>(layer2, kToolReach, lastDamage, false);
 		for(int i = 0; i < lastHits; ++i)
 			playToolSound(KolangG);
 	} else if(Selah) {
-		const int base = engine::statAt(SelahDamage, s.getInt(keys::kSelah), 0);
-		const int bonus = engine::statAt(drsadDmage, s.getInt(keys::kAdSkill), 0);
+		const int base = engine::statAt(SelahDamage, s.getInt(core_keys::kSelah), 0);
+		const int bonus = engine::statAt(drsadDmage, s.getInt(player_keys::kAdSkill), 0);
 		lastDamage = swordDamage(base, bonus, crona);
 		lastHits = hit<AnimalHealth>(layer3, kSwordReach, lastDamage, true);
 		lastHits += hit<AnimalHealth>(layer4, kSwordReach, lastDamage, true);
@@ -314,7 +314,7 @@ engine::GameObject *Player::makeBullet()
 void Player::BulletFire()
 {
 	engine::SaveStore &s = store();
-	BulletNum = s.getInt(keys::kBullet);
+	BulletNum = s.getInt(player_keys::kBullet);
 	if(BulletNum <= 0)
 		return; // nothing to fire: the waiting bullet (if any) stays for a later shot
 	engine::GameObject *bullet = waitingBullet.get();
@@ -328,14 +328,14 @@ void Player::BulletFire()
 	waitingBullet.reset();
 	if(engine::ParticleEmitter *flash = Partcle.get())
 		flash->play();
-	BulletNum = s.addInt(keys::kBullet, -1);
+	BulletNum = s.addInt(player_keys::kBullet, -1);
 	if(CheckBtnTbrMabr *button = attackButton_.get())
 		button->CheckTir();
 }
 
 void Player::ReloadGun()
 {
-	BulletNum = store().getInt(keys::kBullet);
+	BulletNum = store().getInt(player_keys::kBullet);
 	if(BulletNum <= 0 || waitingBullet.get())
 		return;
 	engine::GameObject *bullet = makeBullet();
@@ -352,7 +352,7 @@ void Player::ReloadGun()
 engine::Routine Player::CheckSomeStaf()
 {
 	for(;;) {
-		const int lamps = store().getInt(keys::kLamp);
+		const int lamps = store().getInt(player_keys::kLamp);
 		if(lamps == 1) {
 			show(Lamp, true);
 		} else if(lamps == 2) {

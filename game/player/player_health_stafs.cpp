@@ -220,24 +220,24 @@ void PlayerHealthStafs::onBegin()
 	fillMeters();
 
 	// 5. The saved meters, a death the game was left in, or a respawn's full meters.
-	if(store().getFloat(keys::kCurHealth) > 0) {
+	if(store().getFloat(core_keys::kCurHealth) > 0) {
 		LoadHealthMealth();
-	} else if(store().getInt(keys::kRespawned) == 0 && store().getInt(keys::kDay) >= 2) {
+	} else if(store().getInt(core_keys::kRespawned) == 0 && store().getInt(core_keys::kDay) >= 2) {
 		LoadHealthMealth();
 		enterDead();
 		routines().start("DieRespawn", DieRespawn());
-	} else if(store().getInt(keys::kRespawned) == 1) {
-		store().setFloat(keys::kCurHealth, CurHealth);
-		store().setInt(keys::kRespawned, 0);
+	} else if(store().getInt(core_keys::kRespawned) == 1) {
+		store().setFloat(core_keys::kCurHealth, CurHealth);
+		store().setInt(core_keys::kRespawned, 0);
 	}
 
 	// 6. The wounds the player still carries (only the three saved ones are ever set).
-	for(std::size_t i = 0; i < zakhm.size() && i < std::size(keys::kWounds); ++i)
-		if(store().getInt(keys::kWounds[i]) == 1)
+	for(std::size_t i = 0; i < zakhm.size() && i < std::size(player_keys::kWounds); ++i)
+		if(store().getInt(player_keys::kWounds[i]) == 1)
 			setActive(zakhm[i], true);
 
 	// 7.
-	AddBazo = store().getInt(keys::kBazoBand);
+	AddBazo = store().getInt(player_keys::kBazoBand);
 }
 
 void PlayerHealthStafs::onTick()
@@ -259,8 +259,8 @@ void PlayerHealthStafs::onTick()
 void PlayerHealthStafs::CheckHealthMealth()
 {
 	// In double so a damaged saved level cannot overflow; the maxima are floats anyway.
-	const double level = store().getInt(keys::kLevel);
-	const double lebas = engine::statAt(LebasHealth, store().getInt(keys::kLebas), 0);
+	const double level = store().getInt(core_keys::kLevel);
+	const double lebas = engine::statAt(LebasHealth, store().getInt(core_keys::kLebas), 0);
 	const double bazo = engine::statAt(EnBazo, AddBazo, 0);
 	MaxWater = static_cast<float>(level * 2 + 80);
 	MaxFood = static_cast<float>(level * 2 + 80);
@@ -270,18 +270,18 @@ void PlayerHealthStafs::CheckHealthMealth()
 
 void PlayerHealthStafs::SaveHealthMealth()
 {
-	store().setFloat(keys::kCurHealth, CurHealth);
-	store().setFloat(keys::kCurWater, CurWater);
-	store().setFloat(keys::kCurFood, CurFood);
-	store().setFloat(keys::kCurEnergy, Curenrgy);
+	store().setFloat(core_keys::kCurHealth, CurHealth);
+	store().setFloat(core_keys::kCurWater, CurWater);
+	store().setFloat(core_keys::kCurFood, CurFood);
+	store().setFloat(core_keys::kCurEnergy, Curenrgy);
 }
 
 void PlayerHealthStafs::LoadHealthMealth()
 {
-	CurHealth = store().getFloat(keys::kCurHealth);
-	CurWater = store().getFloat(keys::kCurWater);
-	CurFood = store().getFloat(keys::kCurFood);
-	Curenrgy = store().getFloat(keys::kCurEnergy);
+	CurHealth = store().getFloat(core_keys::kCurHealth);
+	CurWater = store().getFloat(core_keys::kCurWater);
+	CurFood = store().getFloat(core_keys::kCurFood);
+	Curenrgy = store().getFloat(core_keys::kCurEnergy);
 }
 
 void PlayerHealthStafs::fillMeters()
@@ -315,19 +315,19 @@ void PlayerHealthStafs::colors()
 		for(std::size_t i = 0; i < 3; ++i) {
 			if(const engine::ObjectRef *wound = engine::entryAt(zakhm, static_cast<long long>(i)))
 				setActive(*wound, false);
-			store().setInt(keys::kWounds[i], 0);
+			store().setInt(player_keys::kWounds[i], 0);
 		}
 	} else if(CurHealth > 0.5f * MaxHealth) {
 		for(std::size_t i = 1; i < 3; ++i) {
 			if(const engine::ObjectRef *wound = engine::entryAt(zakhm, static_cast<long long>(i)))
 				setActive(*wound, false);
-			store().setInt(keys::kWounds[i], 0);
+			store().setInt(player_keys::kWounds[i], 0);
 		}
 	} else if(CurHealth > 0.25f * MaxHealth) {
 		labelAndIcon(HealTxt, healimg, kWhite);
 		if(const engine::ObjectRef *wound = engine::entryAt(zakhm, 2))
 			setActive(*wound, false);
-		store().setInt(keys::kWounds[2], 0);
+		store().setInt(player_keys::kWounds[2], 0);
 	} else if(CurHealth < 0.25f * MaxHealth) {
 		labelAndIcon(HealTxt, healimg, kRed);
 	}
@@ -377,7 +377,7 @@ void PlayerHealthStafs::TakeDamage(int Damage)
 	if(engine::AudioSource *sound = hitSFX.get())
 		sound->play();
 	// 64-bit so a large hit times the reduction cannot overflow; the division truncates.
-	const long long percent = engine::statAt(ShildNums, store().getInt(keys::kShildSkill), 0);
+	const long long percent = engine::statAt(ShildNums, store().getInt(player_keys::kShildSkill), 0);
 	const long long reduced = static_cast<long long>(Damage) - static_cast<long long>(Damage) * percent / 100;
 	CurHealth = std::max(CurHealth - static_cast<float>(reduced), 0.0f);
 
@@ -428,7 +428,7 @@ void PlayerHealthStafs::breakShield()
 
 float PlayerHealthStafs::shieldStrength() const
 {
-	return engine::statAt(MaxShildHealth, store().getInt(keys::kMagicShild), 0.0f);
+	return engine::statAt(MaxShildHealth, store().getInt(player_keys::kMagicShild), 0.0f);
 }
 
 void PlayerHealthStafs::showWounds(int count)
@@ -436,7 +436,7 @@ void PlayerHealthStafs::showWounds(int count)
 	for(int i = 0; i < count && i < 3; ++i) {
 		if(const engine::ObjectRef *wound = engine::entryAt(zakhm, i))
 			setActive(*wound, true);
-		store().setInt(keys::kWounds[i], 1);
+		store().setInt(player_keys::kWounds[i], 1);
 	}
 }
 

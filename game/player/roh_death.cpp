@@ -25,8 +25,8 @@ void RohDeath::onLateTick()
 	engine::Label *label = get<engine::Label>();
 	if(!label)
 		return;
-	const std::int32_t souls = store().getInt(keys::kRoh);
-	const std::int32_t price = revivalPrice(store().getInt(keys::kLevel));
+	const std::int32_t souls = store().getInt(core_keys::kRoh);
+	const std::int32_t price = revivalPrice(store().getInt(core_keys::kLevel));
 	label->text = std::to_string(souls) + "/" + std::to_string(price);
 	label->color = souls >= price ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
 }

@@ -14,7 +14,7 @@ void showEnergy::describe(engine::Fields<showEnergy> &fields)
 
 void showEnergy::onTick()
 {
-	const float energy = store().getFloat(keys::kCurEnergy);
+	const float energy = store().getFloat(core_keys::kCurEnergy);
 	const engine::Color color = energy >= 1 ? PlayerHealthStafs::kWhite : PlayerHealthStafs::kRed;
 	if(engine::Label *label = txt.get()) {
 		label->text = meterText(energy);

@@ -39,7 +39,7 @@ void Skill::onBegin()
 
 void Skill::onTick()
 {
-	Ablity = store().getInt(keys::kPoint);
+	Ablity = store().getInt(core_keys::kPoint);
 	// The previous rank learned (skillNum - 1 without overflow: skillNum is at least 1).
 	if(Qofl && store().getInt(SkillName) >= skillNum - 1) {
 		if(engine::Image *image = Ax.get(); image && !UnlockSp.empty())
@@ -53,11 +53,11 @@ void Skill::onTick()
 void Skill::Activate()
 {
 	// The points are read now rather than from the last frame, and taken off in one step.
-	Ablity = store().getInt(keys::kPoint);
+	Ablity = store().getInt(core_keys::kPoint);
 	if(Ablity < AblityNeed || Qofl)
 		return;
-	store().addInt(keys::kPoint, -AblityNeed);
-	Ablity = store().getInt(keys::kPoint);
+	store().addInt(core_keys::kPoint, -AblityNeed);
+	Ablity = store().getInt(core_keys::kPoint);
 	spend();
 	store().setInt(SkillName, skillNum);
 }

@@ -26,7 +26,7 @@ public:
 	static constexpr float kPitchLow = 0.9f;
 	static constexpr float kPitchHigh = 1.1f;
 
-	std::string Esm = keys::kHorse;       // saved flag of owning the horse
+	std::string Esm = core_keys::kHorse;  // saved flag of owning the horse
 	engine::ObjectRef Btn;                // the whistle button
 	engine::ObjectRef Horse;              // the horse
 	engine::ObjectRef Plyr;               // the player

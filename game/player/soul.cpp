@@ -10,7 +10,7 @@ void Soul::describe(engine::Fields<Soul> &)
 
 void Soul::onBegin()
 {
-	store().addInt(keys::kRoh, 1);
+	store().addInt(core_keys::kRoh, 1);
 }
 
 } // namespace game

@@ -15,7 +15,7 @@ void SoulInven::describe(engine::Fields<SoulInven> &)
 void SoulInven::onTick()
 {
 	if(engine::Label *label = get<engine::Label>())
-		label->text = std::to_string(store().getInt(keys::kRoh));
+		label->text = std::to_string(store().getInt(core_keys::kRoh));
 }
 
 } // namespace game

@@ -31,7 +31,7 @@ void SvarShodnAsb::describe(engine::Fields<SvarShodnAsb> &fields)
 void SvarShodnAsb::onBegin()
 {
 	joystick_ = engine::refTo<JoyStick2>(scene().findComponent<JoyStick2>());
-	if(store().getInt(keys::kRiding) > 0)
+	if(store().getInt(player_keys::kRiding) > 0)
 		routines().start("Sabr", Sabr());
 }
 
@@ -62,7 +62,7 @@ void SvarShodnAsb::mount()
 	if(joystick && joystick->Asb.get())
 		horse = joystick->Asb.get();
 
-	store().setInt(keys::kRiding, 1);
+	store().setInt(player_keys::kRiding, 1);
 	if(auto *body = player->get<engine::Rigidbody>())
 		body->bodyType = "kinematic";
 	if(joystick)
@@ -90,7 +90,7 @@ void SvarShodnAsb::dismount()
 		horse = player->parent();
 	if(horse)
 		horse->layer = "Default";
-	store().setInt(keys::kRiding, 0);
+	store().setInt(player_keys::kRiding, 0);
 	engine::Rigidbody *body = player ? player->get<engine::Rigidbody>() : nullptr;
 	if(body)
 		body->bodyType = "dynamic";

@@ -29,8 +29,8 @@ void Tir::describe(engine::Fields<Tir> &fields)
 void Tir::onBegin()
 {
 	engine::SaveStore &s = store();
-	const long long base = engine::statAt(Damages, s.getInt(keys::kGun), 0);
-	const long long bonus = engine::statAt(drsadDmage, s.getInt(keys::kGunSkill), 0);
+	const long long base = engine::statAt(Damages, s.getInt(player_keys::kGun), 0);
+	const long long bonus = engine::statAt(drsadDmage, s.getInt(player_keys::kGunSkill), 0);
 	Damage = static_cast<int>(std::clamp<long long>(base + bonus * base / 100, INT_MIN, INT_MAX));
 
 	// The shooter's facing: the horse's while riding, else the player's. The art faces right, so a

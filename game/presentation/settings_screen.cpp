@@ -56,7 +56,7 @@ const engine::PlayerSettings &SettingsScreen::current() const
 
 bool SettingsScreen::english() const
 {
-	return store().getString(keys::kLanguage) == keys::kEnglish;
+	return store().getString(core_keys::kLanguage) == core_keys::kEnglish;
 }
 
 std::string SettingsScreen::text(const char *id) const
@@ -182,7 +182,7 @@ void SettingsScreen::FrameRate()
 
 void SettingsScreen::Language()
 {
-	store().setString(keys::kLanguage, english() ? keys::kFarsi : keys::kEnglish);
+	store().setString(core_keys::kLanguage, english() ? core_keys::kFarsi : core_keys::kEnglish);
 	engine().loadSceneAsync(std::string(engine().sceneName()));
 }
 
