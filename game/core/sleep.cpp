@@ -7,10 +7,11 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/clock.h"
+#include "game/core/contract_ref.h"
 #include "game/core/keys.h"
+#include "game/core/player_state.h"
 #include "game/core/save_position.h"
-#include "game/player/looks.h"
-#include "game/player/player_health_stafs.h"
+#include "game/core/vitals.h"
 
 #include <algorithm>
 
@@ -29,12 +30,12 @@ constexpr float kNightHealing = 20;
 constexpr float kNightCost = 15;
 
 // The player's eyes: on him or on a part of his looks, or nullptr.
-pelk *findEyes(engine::GameObject &root)
+Eyes *findEyes(engine::GameObject &root)
 {
-	if(pelk *eyes = root.get<pelk>())
+	if(Eyes *eyes = root.get<Eyes>())
 		return eyes;
 	for(engine::GameObject *child : root.children())
-		if(pelk *eyes = findEyes(*child))
+		if(Eyes *eyes = findEyes(*child))
 			return eyes;
 	return nullptr;
 }
@@ -64,12 +65,7 @@ void Sleep::describe(engine::Fields<Sleep> &fields)
 void Sleep::onBegin()
 {
 	clock = engine::refTo<Clock>(scene().findComponent<Clock>(true));
-	PlayerHealthStafs *meters = nullptr;
-	if(engine::GameObject *p = player())
-		meters = p->get<PlayerHealthStafs>();
-	if(!meters)
-		meters = scene().findComponent<PlayerHealthStafs>(true);
-	vitals = engine::refTo<PlayerHealthStafs>(meters);
+	vitals = contractRef(findVitals(scene(), player()));
 	positionKeeper = engine::refTo<SavePosition>(scene().findComponent<SavePosition>(true));
 }
 
@@ -120,11 +116,8 @@ void Sleep::lieDown()
 	if(engine::GameObject *p = player()) {
 		if(engine::GameObject *bed = Pos.get())
 			p->setWorldPosition(bed->worldPosition().xy());
-		if(pelk *eyes = findEyes(*p)) {
-			eyes->Dead = true; // shut for good: the blinking stops
-			if(engine::GameObject *shut = eyes->Pelkk.get())
-				shut->setActive(true);
-		}
+		if(Eyes *eyes = findEyes(*p))
+			eyes->shutForGood();
 		if(engine::Rigidbody *body = p->get<engine::Rigidbody>()) {
 			body->setVelocity(engine::Vec2{});
 			body->frozen = true;
@@ -152,20 +145,21 @@ void Sleep::dayChange()
 	s.setInt(core_keys::kHours, kMorningHour);
 	s.setInt(core_keys::kMins, 0);
 
-	PlayerHealthStafs *m = vitals.get();
+	Vitals *m = vitals.get();
 	if(!m)
 		return;
-	m->Curenrgy = m->MaxEnrgy;
-	if(m->CurHealth < m->MaxHealth - kNightHealing)
-		m->CurHealth += kNightHealing;
-	auto spend = [](float &meter) {
-		meter -= kNightCost;
-		if(meter < 1)
-			meter = 0;
+	m->setMeter(Meter::Energy, m->maximum(Meter::Energy));
+	if(m->meter(Meter::Health) < m->maximum(Meter::Health) - kNightHealing)
+		m->setMeter(Meter::Health, m->meter(Meter::Health) + kNightHealing);
+	auto spend = [m](Meter which) {
+		float left = m->meter(which) - kNightCost;
+		if(left < 1)
+			left = 0;
+		m->setMeter(which, left);
 	};
-	spend(m->CurFood);
-	spend(m->CurWater);
-	m->SaveHealthMealth();
+	spend(Meter::Food);
+	spend(Meter::Water);
+	m->saveMeters();
 }
 
 void Sleep::sceneChange()

@@ -14,7 +14,7 @@
 namespace game {
 
 class Clock;
-class PlayerHealthStafs;
+class Vitals;
 class SavePosition;
 
 // One per bed. A bed at home (Home) lays the player down for 2 s before the day changes; any other bed
@@ -40,7 +40,7 @@ public:
 	int CurentDay = 0;                        // state: the day that is ending, taken at the press
 	bool sleeping = false;                    // state: a sleep is under way; further presses do nothing
 	engine::Ref<Clock> clock;                 // state: the scene's clock, found at start
-	engine::Ref<PlayerHealthStafs> vitals;    // state: the player's meters, found at start
+	engine::Ref<Vitals> vitals;               // state: the player's meters, found at start
 	engine::Ref<SavePosition> positionKeeper; // state: the scene's position keeper, found at start
 
 	void onBegin() override; // finds the clock, the player's meters and the position keeper

@@ -5,11 +5,10 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/core/experience.h"
 #include "game/crafting/keys.h"
 #include "game/crafting/widgets.h"
 #include "game/inventory/pick_up.h"
-#include "game/player/experience.h"
-#include "game/player/level_up.h"
 #include "game/player/player_health_stafs.h"
 
 #include <algorithm>
@@ -49,7 +48,7 @@ void playAtRandomPitch(engine::Component &owner, const engine::Ref<engine::Audio
 
 void giveExperience(engine::Component &owner, int amount)
 {
-	addExperience(owner.store(), amount, owner.scene().findComponent<LevelUp>(true));
+	addExperience(owner.scene(), amount);
 }
 
 // Whether every key's count covers its amount now; a list shorter than the other is read only as far as

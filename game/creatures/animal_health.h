@@ -5,10 +5,11 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "game/core/hurt.h"
 
 namespace game {
 
-class AnimalHealth final : public engine::Component {
+class AnimalHealth final : public engine::Component, public Hurtable {
 public:
 	int MaxHealth = 10;    // health at full strength
 	int currentHealth = 0; // state: health left
@@ -18,6 +19,12 @@ public:
 	void onCreate() override;
 	// Loses damage points of health (never below zero).
 	void TakeDamage(int damage);
+	// Hurt by the sword, fist, bullet and bite.
+	bool hurtBy(Blow blow) const override
+	{
+		return blow == Blow::Sword || blow == Blow::Punch || blow == Blow::Bullet || blow == Blow::Bite;
+	}
+	void hurt(Blow, int damage) override { TakeDamage(damage); }
 
 	static void describe(engine::Fields<AnimalHealth> &fields);
 };

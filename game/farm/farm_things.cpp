@@ -5,10 +5,10 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/experience.h"
 #include "game/core/keys.h"
+#include "game/core/vitals.h"
 #include "game/farm/keys.h"
-#include "game/player/experience.h"
-#include "game/player/level_up.h"
 #include "game/player/player_health_stafs.h"
 
 #include <array>
@@ -210,13 +210,13 @@ void FarmThings::onTap()
 {
 	engine::SaveStore &s = store();
 	const std::string &P = object().name;
-	PlayerHealthStafs *vitals = Staf.get();
-	const bool energy = vitals && vitals->Curenrgy > 0;
+	Vitals *vitals = Staf.get();
+	const bool energy = hasEnergy(vitals);
 
 	if(Vaziat == kPlotUntilled) {
 		if(!energy)
 			return;
-		vitals->Curenrgy -= 1;
+		spendEnergy(vitals);
 		trigger("shokhm");
 		effect(ShokhmPartcle, object().worldPosition());
 		Vaziat = kPlotTilled;
@@ -229,7 +229,7 @@ void FarmThings::onTap()
 	if(Vaziat == kPlotTilled && Bazride) {
 		if(!energy)
 			return;
-		vitals->Curenrgy -= 1;
+		spendEnergy(vitals);
 		trigger("abBde");
 		Vaziat = kPlotWatered;
 		s.setInt(farm_keys::plotWateredKey(P), 1);
@@ -274,8 +274,7 @@ void FarmThings::harvest()
 	const Crop *crop = cropNamed(ChiKashte);
 	if(!crop)
 		return; // ripe with no known crop in it: nothing to reap
-	LevelUp *levels = scene().findComponent<LevelUp>(true);
-	addExperience(store(), kHarvestXp, levels);
+	addExperience(scene(), kHarvestXp);
 	if(crop->regrow < 0)
 		HarvestOne(this->*crop->harvest, crop->achievement);
 	else

@@ -5,10 +5,9 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/core/experience.h"
 #include "game/core/keys.h"
 #include "game/farm/keys.h"
-#include "game/player/experience.h"
-#include "game/player/level_up.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,7 +48,6 @@ void SangHealth::onBegin()
 {
 	SaveName = object().name;
 	currentHealth = MaxHealth;
-	lvl = engine::refTo<LevelUp>(scene().findComponent<LevelUp>(true));
 	anim = engine::refTo<engine::Animator>(get<engine::Animator>());
 
 	engine::SaveStore &s = store();
@@ -89,7 +87,7 @@ void SangHealth::breakRock()
 		scene().instantiate(SangParticl, at, marker ? marker->worldRotation() : 0);
 	if(ItemDrop)
 		scene().instantiate(ItemDrop, at);
-	addExperience(store(), Xp, lvl.get());
+	addExperience(scene(), Xp);
 	engine::SaveStore &s = store();
 	s.setInt(SaveName, s.getInt(core_keys::kDay));
 	s.setString(farm_keys::rockStateKey(SaveName), kRockBroken);

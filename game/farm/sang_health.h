@@ -6,6 +6,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template_ref.h"
+#include "game/core/hurt.h"
 
 #include <string>
 
@@ -15,13 +16,11 @@ class Animator;
 
 namespace game {
 
-class LevelUp;
-
 // Saved rock states (the string under farm_keys::rockStateKey).
 inline constexpr const char *kRockBroken = "DesShode"; // broken, gone until its days are over
 inline constexpr const char *kRockStanding = "Salem";  // stands again
 
-class SangHealth final : public engine::Component {
+class SangHealth final : public engine::Component, public Hurtable {
 public:
 	int MaxHealth = 10;              // health of a whole rock
 	int Xp = 0;                      // experience for breaking it
@@ -38,7 +37,6 @@ public:
 	bool broken = false;                // state: broken in this scene; further blows do nothing
 	int hits = 0;                       // state: blows taken in this scene
 	engine::Ref<engine::Animator> anim; // state: the rock's own animator, if it has one
-	engine::Ref<LevelUp> lvl;           // state: the scene's level system
 
 	// Full health from the settings, so a blow before the first frame still counts.
 	void onCreate() override;
@@ -46,6 +44,9 @@ public:
 	void onBegin() override;
 	// A blow: at no health left the rock breaks, drops its item, gives experience and is removed.
 	void TakeDamage(int damage);
+	// Hurt by the axe and pickaxe.
+	bool hurtBy(Blow blow) const override { return blow == Blow::Axe || blow == Blow::Pickaxe; }
+	void hurt(Blow, int damage) override { TakeDamage(damage); }
 
 	static void describe(engine::Fields<SangHealth> &fields);
 

@@ -6,12 +6,11 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/core/experience.h"
 #include "game/core/keys.h"
 #include "game/farm/coco_fall.h"
 #include "game/farm/keys.h"
-#include "game/player/experience.h"
 #include "game/player/joy_stick2.h"
-#include "game/player/level_up.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -137,7 +136,6 @@ void TreeHealth::onBegin()
 	saveName = object().name;
 	anim = engine::refTo<engine::Animator>(findBelow<engine::Animator>(object()));
 	joy = engine::refTo<JoyStick2>(scene().findComponent<JoyStick2>(true));
-	lvl = engine::refTo<LevelUp>(scene().findComponent<LevelUp>(true));
 	HalfGrow = GrowDays / 2;
 
 	engine::SaveStore &s = store();
@@ -221,7 +219,7 @@ void TreeHealth::crownDown()
 		const JoyStick2 *j = joy.get();
 		a->setBool("rast", j && j->rast);
 	}
-	addExperience(store(), treeXp, lvl.get());
+	addExperience(scene(), treeXp);
 	tane = true;
 	remove(miniMapIcon);
 	show(treeParticle);
@@ -251,7 +249,7 @@ void TreeHealth::stumpBroken()
 	for(engine::Collider *c : object().getAll<engine::Collider>())
 		c->setEnabled(false);
 	show(itemDropTane);
-	addExperience(store(), taneXp, lvl.get());
+	addExperience(scene(), taneXp);
 	if(engine::GameObject *stump = Tane.get())
 		stump->setActive(false);
 	remove(SayeTane);

@@ -7,6 +7,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template_ref.h"
+#include "game/core/hurt.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@ class Animator;
 namespace game {
 
 class JoyStick2;
-class LevelUp;
 
 // Saved growth states of a tree (the string under its name).
 inline constexpr const char *kTreeStanding = "";              // full size, never cut or grown back
@@ -27,7 +27,7 @@ inline constexpr const char *kTreeHalf = "NimRise";           // regrowing at ha
 inline constexpr const char *kTreeHalfFelled = "NimQatShode"; // half-size crown down, stump standing
 inline constexpr const char *kTreeGone = "KoleshQate";        // stump broken: gone until it regrows
 
-class TreeHealth final : public engine::Component {
+class TreeHealth final : public engine::Component, public Hurtable {
 public:
 	int MaxHealth = 10;                  // crown health at full size
 	int MaxTaneHeal = 10;                // stump health at full size
@@ -63,7 +63,6 @@ public:
 	int hits = 0;              // state: blows taken in this scene
 	engine::Ref<engine::Animator> anim; // state: the tree's animator, if any
 	engine::Ref<JoyStick2> joy;         // state: the player's joystick (which way he faces)
-	engine::Ref<LevelUp> lvl;           // state: the scene's level system
 
 	// Full health from the settings, so a blow before the first frame still counts.
 	void onCreate() override;
@@ -71,6 +70,9 @@ public:
 	void onBegin() override;
 	// A blow of the axe: the crown first, then the stump.
 	void TakeDamage(int damage);
+	// Hurt by the axe.
+	bool hurtBy(Blow blow) const override { return blow == Blow::Axe; }
+	void hurt(Blow, int damage) override { TakeDamage(damage); }
 	// From the fall animation: the crown's drop for the tree's size, and the felled state saved.
 	void DropItems();
 	// From the fall animation: removes the standing tree's extra part.

@@ -6,8 +6,8 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"
+#include "game/core/pick_ups.h"
 #include "game/inventory/keys.h"
-#include "game/player/double.h"
 
 #include <cmath>
 

@@ -7,14 +7,10 @@
 
 namespace game {
 
-std::int32_t pickUpCount(const engine::Scene &scene)
+bool Double::doublesPickUps() const
 {
-	for(const Double *period : scene.findComponents<Double>())
-		if(period->live())
-			if(const engine::GameObject *collector = period->GetItem.get();
-			   collector && collector->activeInHierarchy())
-				return 2;
-	return 1;
+	const engine::GameObject *collector = GetItem.get();
+	return live() && collector && collector->activeInHierarchy();
 }
 
 void Double::describe(engine::Fields<Double> &fields)

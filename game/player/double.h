@@ -5,21 +5,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
-
-#include <cstdint>
-
-namespace engine {
-class Scene;
-}
+#include "game/core/pick_ups.h"
 
 namespace game {
 
-// How many of an item one pick-up adds in this scene now: 2 while a Double's extra collector
-// (GetItem) is shown, else 1. Every item collector adds this much per item.
-std::int32_t pickUpCount(const engine::Scene &scene);
-
 // On the player. The seconds left live in "DoubleSecends", so a period goes on in the next scene.
-class Double final : public engine::Component {
+class Double final : public engine::Component, public PickUpDoubler {
 public:
 	engine::ObjectRef GetItem; // the extra collector: while shown, pick-ups count twice
 	engine::ObjectRef Partcl;  // its effect around the player
@@ -27,6 +18,8 @@ public:
 	void onBegin() override; // goes on with a period saved from another scene
 
 	void Shorokon(); // starts (or restarts) counting "DoubleSecends" down, one a second
+	// While its extra collector (GetItem) is shown, pick-ups count twice.
+	bool doublesPickUps() const override;
 
 	static void describe(engine::Fields<Double> &fields);
 

@@ -6,6 +6,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
+#include "game/core/player_state.h"
 
 namespace engine {
 class Animator;
@@ -24,7 +25,7 @@ class SvarShodnAsb;
 // Local coordinates: a pointer's offset from the background's centre, in canvas units, taken over
 // half the background's size, so the background's edge is at 1 on each axis and a drag to (or past)
 // the edge walks at full speed.
-class JoyStick2 final : public engine::Component, public engine::PointerReceiver {
+class JoyStick2 final : public engine::Component, public engine::PointerReceiver, public RidingState {
 public:
 	// Speed of the ridden horse, units per second (the boost does not change it).
 	static constexpr float kHorseSpeed = 13;
@@ -57,6 +58,7 @@ public:
 	void onTick() override;
 	void onPhysicsTick() override;
 	void onHidden() override;
+	bool riding() const override { return Riding; }
 
 	// Pointer routing: a press is handled exactly like a drag.
 	void pointerDown(const engine::PointerEvent &event) override;

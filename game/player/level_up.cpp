@@ -51,6 +51,13 @@ void LevelUp::onTick()
 	nextTime += interval;
 }
 
+void LevelUp::experienceAdded(std::int32_t amount)
+{
+	const std::int64_t seen = static_cast<std::int64_t>(currenXp) + amount;
+	currenXp = static_cast<int>(std::clamp<std::int64_t>(seen, std::numeric_limits<std::int32_t>::min(),
+	                                                     std::numeric_limits<std::int32_t>::max()));
+}
+
 void LevelUp::check()
 {
 	XpNeed = xpNeedFor(index);

@@ -256,6 +256,13 @@ void pelk::onBegin()
 	routines().start("pelkZdn", pelkZdn());
 }
 
+void pelk::shutForGood()
+{
+	Dead = true; // the blinking stops at its next wake-up
+	if(engine::GameObject *shut = Pelkk.get())
+		shut->setActive(true);
+}
+
 void pelk::Shoro()
 {
 	setActive(Pelkk, false);

@@ -8,6 +8,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/ui.h"
+#include "game/core/player_state.h"
 
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ private:
 };
 
 // The player's eyes: a closed-eyes object flashed at random moments; kept shut while dead or asleep.
-class pelk final : public engine::Component {
+class pelk final : public engine::Component, public Eyes {
 public:
 	// Shortest and longest wait between blinks, and how long the eyes stay shut, game seconds.
 	static constexpr float kMinWait = 0.5f;
@@ -110,8 +111,9 @@ public:
 	float timeToPelk = 0;    // state: the current wait before the next blink, seconds
 	bool Dead = false;       // keep the eyes shut (dead, or asleep at home)
 
-	void onBegin() override; // starts blinking
-	void Shoro();            // opens the eyes and blinks again (after a revival)
+	void onBegin() override;     // starts blinking
+	void Shoro();                // opens the eyes and blinks again (after a revival)
+	void shutForGood() override; // Dead, with the closed eyes shown
 
 	static void describe(engine::Fields<pelk> &fields);
 

@@ -6,10 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"
-#include "game/creatures/animal_health.h"
-#include "game/creatures/pirate_health.h"
-#include "game/farm/sang_health.h"
-#include "game/farm/tree_health.h"
+#include "game/core/vitals.h"
 #include "game/player/check_btn_tbr_mabr.h"
 #include "game/player/keys.h"
 #include "game/player/player_health_stafs.h"
@@ -214,8 +211,7 @@ int Player::swordDamage(int base, int bonusPercent, bool sick)
 	return static_cast<int>(std::clamp<long long>(d, INT_MIN, INT_MAX));
 }
 
-template <class T>
-int Player::hit(const engine::physics::LayerMask &mask, float radius, int damage, bool floating)
+int Player::hit(const engine::physics::LayerMask &mask, float radius, Blow blow, int damage, bool floating)
 {
 	engine::GameObject *point = attckPoint.get();
 	if(!point)
@@ -224,10 +220,10 @@ int Player::hit(const engine::physics::LayerMask &mask, float radius, int damage
 	for(engine::Collider *c :
 	    engine::physics::overlapCircle(scene(), point->worldPosition().xy(), radius, mask)) {
 		engine::GameObject &target = c->object();
-		T *health = target.get<T>();
-		if(!health)
+		Hurtable *hurtable = hurtableBy(target, blow);
+		if(!hurtable)
 			continue; // something else on the layer: a wall, a fence, a creature's shadow
-		health->TakeDamage(damage);
+		hurtable->hurt(blow, damage);
 		++count;
 		if(floating)
 			showFloat(target.worldPosition().xy(), damage);
@@ -237,33 +233,30 @@ int Player::hit(const engine::physics::LayerMask &mask, float radius, int damage
 
 void Player::AttackBTN()
 {
-	if(PlayerHealthStafs *meters = health_.get())
-		meters->Curenrgy -= 1;
+	spendEnergy(health_.get());
 	engine::SaveStore &s = store();
 	lastHits = 0;
 	if(Tabar) {
 		lastDamage = engine::statAt(TabarDamage, s.getInt(core_keys::kTabar), 0);
-		const int trees = hit<TreeHealth>(layer, kToolReach, lastDamage, false);
-		const int rocks = hit<SangHealth>(layer, kToolReach, lastDamage, false);
-		lastHits = trees + rocks;
+		lastHits = hit(layer, kToolReach, Blow::Axe, lastDamage, false);
 		for(int i = 0; i < lastHits; ++i)
 			playToolSound(TabarG);
 	} else if(Kolang) {
 		lastDamage = engine::statAt(TabarDamage, s.getInt(core_keys::kKolang), 0);
-		lastHits = hit<SangHealth>(layer2, kToolReach, lastDamage, false);
+		lastHits = hit(layer2, kToolReach, Blow::Pickaxe, lastDamage, false);
 		for(int i = 0; i < lastHits; ++i)
 			playToolSound(KolangG);
 	} else if(Selah) {
 		const int base = engine::statAt(SelahDamage, s.getInt(core_keys::kSelah), 0);
 		const int bonus = engine::statAt(drsadDmage, s.getInt(player_keys::kAdSkill), 0);
 		lastDamage = swordDamage(base, bonus, crona);
-		lastHits = hit<AnimalHealth>(layer3, kSwordReach, lastDamage, true);
-		lastHits += hit<AnimalHealth>(layer4, kSwordReach, lastDamage, true);
-		lastHits += hit<PirateHealth>(LayerPirate, kSwordReach, lastDamage, true);
+		lastHits = hit(layer3, kSwordReach, Blow::Sword, lastDamage, true);
+		lastHits += hit(layer4, kSwordReach, Blow::Sword, lastDamage, true);
+		lastHits += hit(LayerPirate, kSwordReach, Blow::Sword, lastDamage, true);
 	} else {
 		lastDamage = kFistDamage;
-		lastHits = hit<AnimalHealth>(layer3, kToolReach, kFistDamage, true);
-		lastHits += hit<PirateHealth>(LayerPirate, kToolReach, kFistDamage, true);
+		lastHits = hit(layer3, kToolReach, Blow::Punch, kFistDamage, true);
+		lastHits += hit(LayerPirate, kToolReach, Blow::Punch, kFistDamage, true);
 	}
 }
 

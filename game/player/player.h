@@ -8,6 +8,8 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "game/core/hurt.h"
+#include "game/core/player_state.h"
 
 #include <vector>
 
@@ -18,7 +20,7 @@ class CheckBtnTbrMabr;
 
 // On the player object. Holding the attack button swings the tool in hand once per "attack speed"
 // entry; the animator's swing calls AttackBTN (the blow) and ResetAttack (the end of the swing).
-class Player final : public engine::Component {
+class Player final : public engine::Component, public AttackState {
 public:
 	// Radius of the axe, pickaxe and fist blows around attckPoint, world units.
 	static constexpr float kToolReach = 1.4f;
@@ -73,6 +75,7 @@ public:
 	void onTick() override;
 	// A swing that cannot finish while the player is hidden must not leave him locked.
 	void onHidden() override;
+	bool attacking() const override { return Attacking; }
 
 	// Puts the four tools in or out of the hand: in-hand objects shown when set, back ones when not.
 	void ToggleWeapon(bool tabar, bool kolang, bool selah, bool gun);
@@ -95,9 +98,9 @@ public:
 	static void describe(engine::Fields<Player> &fields);
 
 private:
-	// Every collider of the mask within radius of attckPoint whose object carries T gets damage.
-	template <class T>
-	int hit(const engine::physics::LayerMask &mask, float radius, int damage, bool floating);
+	// Every collider of the mask within radius of attckPoint whose object a blow of this kind hurts gets
+	// damage; returns how many.
+	int hit(const engine::physics::LayerMask &mask, float radius, Blow blow, int damage, bool floating);
 	void playToolSound(const engine::ObjectRef &tool);
 	void showFloat(engine::Vec2 at, int value);
 	// A bullet from the template at the muzzle, waiting (not flying) inside the gun.

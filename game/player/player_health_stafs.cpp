@@ -268,6 +268,54 @@ void PlayerHealthStafs::CheckHealthMealth()
 	MaxEnrgy = static_cast<float>(bazo + level * 2 + 90);
 }
 
+float PlayerHealthStafs::meter(Meter which) const
+{
+	switch(which) {
+	case Meter::Health:
+		return CurHealth;
+	case Meter::Water:
+		return CurWater;
+	case Meter::Food:
+		return CurFood;
+	case Meter::Energy:
+		return Curenrgy;
+	}
+	return 0;
+}
+
+void PlayerHealthStafs::setMeter(Meter which, float value)
+{
+	switch(which) {
+	case Meter::Health:
+		CurHealth = value;
+		break;
+	case Meter::Water:
+		CurWater = value;
+		break;
+	case Meter::Food:
+		CurFood = value;
+		break;
+	case Meter::Energy:
+		Curenrgy = value;
+		break;
+	}
+}
+
+float PlayerHealthStafs::maximum(Meter which) const
+{
+	switch(which) {
+	case Meter::Health:
+		return MaxHealth;
+	case Meter::Water:
+		return MaxWater;
+	case Meter::Food:
+		return MaxFood;
+	case Meter::Energy:
+		return MaxEnrgy;
+	}
+	return 0;
+}
+
 void PlayerHealthStafs::SaveHealthMealth()
 {
 	store().setFloat(core_keys::kCurHealth, CurHealth);

@@ -12,6 +12,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/template_ref.h"
 #include "engine/ui/ui.h"
+#include "game/core/vitals.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ namespace game {
 std::string meterText(float value);
 
 // One on the player object in every playable scene.
-class PlayerHealthStafs final : public engine::Component {
+class PlayerHealthStafs final : public engine::Component, public Vitals {
 public:
 	// Warning colours of labels, icons, bars and frames.
 	static constexpr engine::Color kGreen{0, 1, 0, 1};
@@ -102,9 +103,15 @@ public:
 
 	void CheckHealthMealth(); // recomputes the four maxima from the level, clothes and arm band
 	void SaveHealthMealth();  // writes the four meters to the store
-	void LoadHealthMealth();  // reads the four meters from the store
-	void colors();            // warning colours and hiding healed wound overlays
-	void fillMeters();        // all four meters to their maxima
+
+	// The meters as the rest of the game sees them.
+	float meter(Meter which) const override;
+	void setMeter(Meter which, float value) override;
+	float maximum(Meter which) const override;
+	void saveMeters() override { SaveHealthMealth(); }
+	void LoadHealthMealth(); // reads the four meters from the store
+	void colors();           // warning colours and hiding healed wound overlays
+	void fillMeters();       // all four meters to their maxima
 
 	void TakeDamage(int Damage); // the one way creatures hurt the player; the shield takes it first
 	void Shild();                // the shield toggle, pressed through the shield button

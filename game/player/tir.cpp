@@ -4,7 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
-#include "game/creatures/animal_health.h"
+#include "game/core/hurt.h"
 #include "game/player/joy_stick2.h"
 #include "game/player/keys.h"
 #include "game/presentation/floating_number.h"
@@ -64,10 +64,10 @@ void Tir::onAreaEnter(const engine::Contact &contact)
 	if(spent_ || (contact.otherTag != "animal" && contact.otherTag != "Enemy"))
 		return;
 	engine::GameObject *target = scene().resolve(contact.other);
-	AnimalHealth *health = target ? target->get<AnimalHealth>() : nullptr;
+	Hurtable *health = target ? hurtableBy(*target, Blow::Bullet) : nullptr;
 	if(!health)
-		return; // tagged as a creature but nothing to hurt: fly on
-	health->TakeDamage(Damage);
+		return; // tagged as a creature but nothing a bullet hurts (a pirate): fly on
+	health->hurt(Blow::Bullet, Damage);
 	if(FloatNum)
 		spawnFloatingNumber(scene(), FloatNum, target->worldPosition().xy(), Damage);
 	spent_ = true;

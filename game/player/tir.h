@@ -26,7 +26,8 @@ public:
 	// Starts the flight: fixes the damage and the direction from the rider's or the player's facing.
 	void onBegin() override;
 	void onTick() override;
-	// A creature ("animal" or "Enemy") takes the damage and the bullet is gone; others are passed through.
+	// A creature ("animal" or "Enemy") that bullets hurt takes the damage and the bullet is gone; others
+	// are passed through.
 	void onAreaEnter(const engine::Contact &contact) override;
 
 	static void describe(engine::Fields<Tir> &fields);

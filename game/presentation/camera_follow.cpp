@@ -5,7 +5,8 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
-#include "game/player/player.h"
+#include "game/core/contract_ref.h"
+#include "game/core/player_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,13 +54,13 @@ void panZoom::describe(engine::Fields<panZoom> &fields)
 
 void panZoom::onBegin()
 {
-	plyr = engine::refTo<Player>(scene().findComponent<Player>(true));
+	plyr = contractRef(scene().findComponent<AttackState>(true));
 	cam = engine::refTo<engine::Camera>(object().get<engine::Camera>());
 }
 
 void panZoom::onLateTick()
 {
-	if(const Player *player = plyr.get(); player && player->Attacking)
+	if(const AttackState *player = plyr.get(); player && player->attacking())
 		return;
 	if(engine::ui::worldBlocked(scene()))
 		return; // a screen is open over the world

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class Player;
+class AttackState;
 
 // On the main camera: keeps the player in view, easing towards him on each axis.
 class NewCamFollow final : public engine::Component {
@@ -37,7 +37,7 @@ public:
 
 	float ZoomOutMin = 2;            // smallest view half-height, world units (nearest)
 	float zoomOutMax = 21.6f;        // largest view half-height, world units (farthest)
-	engine::Ref<game::Player> plyr;  // state: the player, whose attacks hold the zoom
+	engine::Ref<AttackState> plyr;   // state: the player, whose attacks hold the zoom
 	engine::Ref<engine::Camera> cam; // state: this object's camera, which takes the zoom
 
 	void onBegin() override;    // finds the player and its own camera

@@ -2,7 +2,8 @@
 
 #include "engine/fx/particle_emitter.h"
 #include "engine/scene/scene.h"
-#include "game/player/joy_stick2.h"
+#include "game/core/contract_ref.h"
+#include "game/core/player_state.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void BTNfade::describe(engine::Fields<BTNfade> &fields)
 
 void BTNfade::onCreate()
 {
-	joy = engine::refTo<JoyStick2>(scene().findComponent<JoyStick2>(true));
+	joy = contractRef(scene().findComponent<RidingState>(true));
 	if(engine::GameObject *button = btnn.get())
 		button->setActive(false);
 }
@@ -51,8 +52,8 @@ void BTNfade::onAreaEnter(const engine::Contact &contact)
 {
 	if(contact.otherTag != kPlayerTag)
 		return;
-	const JoyStick2 *stick = joy.get();
-	if(stick && stick->Riding)
+	const RidingState *stick = joy.get();
+	if(stick && stick->riding())
 		return;
 	if(engine::GameObject *button = btnn.get())
 		button->setActive(true);

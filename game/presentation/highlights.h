@@ -10,7 +10,7 @@
 
 namespace game {
 
-class JoyStick2;
+class RidingState;
 
 // On a tree's trigger area: its top turns see-through while the player stands behind it.
 class HalfOpacity final : public engine::Component {
@@ -30,7 +30,7 @@ class BTNfade final : public engine::Component {
 public:
 	engine::ObjectRef btnn;             // the button shown near the prop
 	engine::Ref<engine::Animator> Anim; // the button's animator, whose bool "fade" fades it in; may be empty
-	engine::Ref<JoyStick2> joy;         // state: the scene's joystick, read for Riding
+	engine::Ref<RidingState> joy;       // state: the scene's joystick, read for Riding
 
 	void onCreate() override; // finds the joystick and hides the button
 	void onAreaEnter(const engine::Contact &contact) override;

@@ -54,13 +54,6 @@ const Rules &projectRules()
 		    {"engine/scene/engine_components.cpp", "engine/fx", sceneFloor},
 		    {"engine/scene/engine_components.cpp", "engine/physics", sceneFloor},
 		    {"engine/scene/engine_components.cpp", "engine/ui", sceneFloor},
-		    // Until the contracts in game/core carry what these read of the player.
-		    {"game/core/sleep.cpp", "game/player", "the vitals and eyes contracts"},
-		    {"game/presentation/camera_follow.cpp", "game/player", "the attack-state contract"},
-		    {"game/presentation/highlights.cpp", "game/player", "the riding-state contract"},
-		    {"game/player/player.cpp", "game/creatures", "the hurt contract"},
-		    {"game/player/player.cpp", "game/farm", "the hurt contract"},
-		    {"game/player/tir.cpp", "game/creatures", "the hurt contract"},
 		};
 		return r;
 	}();

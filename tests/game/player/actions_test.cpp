@@ -5,6 +5,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
+#include "game/core/hurt.h"
 #include "game/creatures/animal_health.h"
 #include "game/creatures/pirate_health.h"
 #include "game/farm/sang_health.h"
@@ -46,6 +47,21 @@ void writeSilence(const fs::path &file, double seconds)
 	    sfx::wavBytes(std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000)), 8000);
 	std::ofstream(file, std::ios::binary) << bytes;
 }
+
+// A kind of target the game does not have, defined here and nowhere in game/player: swords and
+// bullets hurt it, nothing else does.
+class StoneGuard final : public engine::Component, public game::Hurtable {
+public:
+	std::vector<std::pair<game::Blow, int>> taken; // every blow it took, with its damage
+
+	bool hurtBy(game::Blow blow) const override
+	{
+		return blow == game::Blow::Sword || blow == game::Blow::Bullet;
+	}
+	void hurt(game::Blow blow, int damage) override { taken.emplace_back(blow, damage); }
+
+	static void describe(engine::Fields<StoneGuard> &) {}
+};
 
 class ActionsTest : public test::SceneFixture {
 protected:
@@ -240,6 +256,48 @@ TEST_F(ActionsTest, AxeAndPickaxeHitByTheirLevelsWithARandomPitch)
 	EXPECT_EQ(health<game::TreeHealth>("Tree"), 80) << "the pickaxe breaks rocks only";
 	EXPECT_EQ(health<game::SangHealth>("Rock"), 50);
 	EXPECT_EQ(sounds("pickaxe"), 1);
+}
+
+TEST_F(ActionsTest, ANewKindOfTargetTakesExactlyTheBlowsItAccepts)
+{
+	registry().add<StoneGuard>("StoneGuard");
+	store().setInt("selah", 1);
+	store().setInt("tabar", 1);
+	store().setInt("kolang", 1);
+	store().setInt("Gun", 1);
+	store().setInt("Bullet", 1);
+	auto guard = [](const std::string &name, const std::string &layer, float x, float y) {
+		return R"({"name": ")" + name + R"(", "layer": ")" + layer + R"(", "tag": "animal", "position": [)" +
+		       std::to_string(x) + ", " + std::to_string(y) +
+		       R"(], "components": [{"CircleCollider": {"radius": 0.3}}, {"StoneGuard": {}}]})";
+	};
+	// In reach on the creatures' layer, in reach on the trees' layer, and out of reach ahead.
+	loadPlayer(guard("Guard", "animal", -1, 0) + "," + guard("Statue", "Default", -1, 0.5f) + "," +
+	           guard("Runner", "Enemy", 4, 0));
+	step(1);
+	StoneGuard &near = *component<StoneGuard>("Guard");
+	StoneGuard &statue = *component<StoneGuard>("Statue");
+	StoneGuard &ahead = *component<StoneGuard>("Runner");
+
+	struct Swing {
+		void (game::Player::*tool)();
+		int hits;
+	};
+	for(const Swing &s : {Swing{&game::Player::selahBTN, 1}, Swing{&game::Player::tabarBTN, 0},
+	                      Swing{&game::Player::kolangBTN, 0}, Swing{&game::Player::AllGHalaf, 0}}) {
+		(player().*s.tool)();
+		player().AttackBTN();
+		EXPECT_EQ(player().lastHits, s.hits) << "sword, axe, pickaxe, punch";
+	}
+	ASSERT_EQ(near.taken.size(), 1u) << "the sword only; the punch reaches it and is refused";
+	EXPECT_EQ(near.taken[0], std::make_pair(game::Blow::Sword, 40));
+	EXPECT_TRUE(statue.taken.empty()) << "the axe and the pickaxe reach it and are refused";
+
+	player().GunBtn();
+	player().BulletFire();
+	step(60);
+	ASSERT_EQ(ahead.taken.size(), 1u);
+	EXPECT_EQ(ahead.taken[0], std::make_pair(game::Blow::Bullet, 20));
 }
 
 TEST_F(ActionsTest, ToolButtonsToggleOneToolIntoTheHandAndTheAttackButtonFollows)

@@ -1,11 +1,11 @@
 // Levels, experience, skills, the boost and shield buttons, the double-collection period and souls.
 
 #include "engine/scene/engine.h"
+#include "game/core/experience.h"
 #include "game/player/ablit_point.h"
 #include "game/player/activate_shild.h"
 #include "game/player/boost_activate.h"
 #include "game/player/double.h"
-#include "game/player/experience.h"
 #include "game/player/give_money.h"
 #include "game/player/joy_stick2.h"
 #include "game/player/level_up.h"
@@ -106,7 +106,7 @@ TEST_F(LevelUpTest, ExperienceAddedDuringTheSecondIsNotOverwrittenByTheLevelUp)
 	// A harvest and a tree add experience between the read and the level-up.
 	seconds(0.5);
 	store().addInt("xp", 10);
-	game::addExperience(store(), 25, &levels());
+	game::addExperience(scene(), 25);
 	seconds(0.5);
 	EXPECT_EQ(store().getInt("level"), 2);
 	EXPECT_EQ(store().getInt("xp"), 600 + 10 + 25 - 265);
@@ -117,13 +117,15 @@ TEST_F(LevelUpTest, TreeExperienceAddsToTheStoreAndTheLevelUpsReading)
 	store().setInt("xp", 40);
 	loadLevels();
 	step(1);
-	EXPECT_EQ(game::addExperience(store(), 15, &levels()), 55);
+	EXPECT_EQ(game::addExperience(scene(), 15), 55);
 	EXPECT_EQ(levels().currenXp, 55);
-	EXPECT_EQ(game::addExperience(store(), 5), 60);
+	store().addInt("xp", 5); // any other experience waits for the next check's reading
 	EXPECT_EQ(levels().currenXp, 55);
-	// Saturates instead of wrapping.
+	// Saturates instead of wrapping, in the store and in the reading.
 	store().setInt("xp", std::numeric_limits<int>::max() - 1);
-	EXPECT_EQ(game::addExperience(store(), 10), std::numeric_limits<int>::max());
+	levels().currenXp = std::numeric_limits<int>::max() - 1;
+	EXPECT_EQ(game::addExperience(scene(), 10), std::numeric_limits<int>::max());
+	EXPECT_EQ(levels().currenXp, std::numeric_limits<int>::max());
 }
 
 TEST_F(LevelUpTest, AHugeSavedLevelNeitherOverflowsNorLevelsUp)

@@ -1,0 +1,18 @@
+#include "game/core/experience.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/store/save_store.h"
+#include "game/core/keys.h"
+
+namespace game {
+
+std::int32_t addExperience(engine::Scene &scene, std::int32_t amount)
+{
+	const std::int32_t xp = scene.engine().store().addInt(core_keys::kXp, amount);
+	if(ExperienceReading *reading = scene.findComponent<ExperienceReading>(true))
+		reading->experienceAdded(amount);
+	return xp;
+}
+
+} // namespace game
