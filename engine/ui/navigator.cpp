@@ -115,10 +115,11 @@ void ButtonNavigator::placeFrame()
 	Rect place, parent;
 	if(to && marker->parent() && ui::rectOf(*target, engine().screenSize, place) &&
 	   ui::rectOf(*marker->parent(), engine().screenSize, parent)) {
+		const float k = ui::unitsOf(*marker, engine().screenSize); // canvas units per unit of its values
 		to->anchorMin = to->anchorMax = {0, 0};
 		to->pivot = {0.5f, 0.5f};
-		to->pos = {place.center().x - parent.x, place.center().y - parent.y};
-		to->size = {place.w + framePadding, place.h + framePadding};
+		to->pos = {(place.center().x - parent.x) / k, (place.center().y - parent.y) / k};
+		to->size = {place.w / k + framePadding, place.h / k + framePadding};
 	} else
 		ui::moveOnto(*marker, *target);
 	marker->setActive(true);

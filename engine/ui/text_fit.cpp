@@ -146,13 +146,15 @@ TextFit fitText(const std::string &text, Vec2 box, int pixelSize, int minPixelSi
 	return fit;
 }
 
-TextFit fitLabel(const Label &label, const Rect &box, Vec2 screenSize, const TextMeasure &measure)
+TextFit fitLabel(const Label &label, const Rect &box, Vec2 screenSize, const TextMeasure &measure,
+                 float units)
 {
-	const float k = screenSize.y * scale() / kDesignHeight;
+	const float k = screenSize.y * scale() / kDesignHeight * units;
 	const int px = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * k));
 	const int minPx =
 	    static_cast<int>(std::lround(static_cast<float>(std::min(label.minFontSize, label.fontSize)) * k));
-	return fitText(label.text, {box.w * k, box.h * k}, px, minPx, label.wrap, measure);
+	const float toPixels = screenSize.y * scale() / kDesignHeight;
+	return fitText(label.text, {box.w * toPixels, box.h * toPixels}, px, minPx, label.wrap, measure);
 }
 
 float contrastRatio(Color a, Color b)
@@ -165,7 +167,12 @@ Color outlineFor(Color text)
 {
 	const Color ink{0x3b / 255.0f, 0x26 / 255.0f, 0x18 / 255.0f, 1};
 	const Color cream{1, 0xf3 / 255.0f, 0xd6 / 255.0f, 1};
-	return contrastRatio(text, ink) >= contrastRatio(text, cream) ? ink : cream;
+	const Color best = contrastRatio(text, ink) >= contrastRatio(text, cream) ? ink : cream;
+	if(contrastRatio(text, best) >= 4.5f)
+		return best;
+	// A middle tone (a pure red) stands out only against black or white.
+	const Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
+	return contrastRatio(text, black) >= contrastRatio(text, white) ? black : white;
 }
 
 } // namespace engine::ui

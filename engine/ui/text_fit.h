@@ -43,12 +43,15 @@ bool rightToLeft(std::string_view text);
 TextFit fitText(const std::string &text, Vec2 box, int pixelSize, int minPixelSize, bool wrap,
                 const TextMeasure &measure);
 
-// Fits a label into its rectangle (canvas units) on a screen of screenSize pixels at the current UI scale.
-TextFit fitLabel(const Label &label, const Rect &box, Vec2 screenSize, const TextMeasure &measure);
+// Fits a label into its rectangle (canvas units) on a screen of screenSize pixels at the current UI scale;
+// units: canvas units per font-size unit (ui::unitsOf, below 1 inside a scaled-down panel).
+TextFit fitLabel(const Label &label, const Rect &box, Vec2 screenSize, const TextMeasure &measure,
+                 float units = 1);
 
 // The contrast ratio of two colours by their relative luminance (1 to 21; 4.5 is readable text).
 float contrastRatio(Color a, Color b);
-// Of the palette's ink and cream, the one that stands out more against a text colour (for outlines).
+// Of the palette's ink and cream the one that stands out more against a text colour (for outlines); black
+// or white when neither reaches 4.5 : 1.
 Color outlineFor(Color text);
 
 } // namespace ui

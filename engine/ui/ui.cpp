@@ -5,6 +5,8 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Canvas::describe(Fields<Canvas> &fields)
@@ -19,6 +21,7 @@ void RectTransform::describe(Fields<RectTransform> &fields)
 	fields.add("pivot", &RectTransform::pivot);
 	fields.add("pos", &RectTransform::pos);
 	fields.add("size", &RectTransform::size);
+	fields.add("fitInside", &RectTransform::fitInside);
 }
 
 void Image::describe(Fields<Image> &fields)
@@ -169,32 +172,58 @@ void moveOnto(GameObject &marker, const GameObject &place)
 		marker.setWorldPosition(place.worldPosition());
 }
 
-bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out)
+namespace {
+
+// The rectangle of an object (canvas units), the canvas units per design unit of its own RectTransform
+// values, and those its children are laid out with (smaller under a `fitInside` that does not fit).
+bool placeOf(const GameObject &object, Vec2 screenSize, Rect &out, float &units, float &inner)
 {
 	if(object.get<Canvas>()) {
 		const float height = kDesignHeight / gScale;
 		out = {0, 0, screenSize.x * height / screenSize.y, height};
+		units = inner = 1;
 		return true;
 	}
 	const GameObject *parent = object.parent();
 	if(!parent)
 		return false;
 	Rect p;
-	if(!rectOf(*parent, screenSize, p))
+	float parentUnits = 1, k = 1;
+	if(!placeOf(*parent, screenSize, p, parentUnits, k))
 		return false;
+	units = inner = k;
 	const RectTransform *rt = object.get<RectTransform>();
 	if(!rt) {
 		out = p; // a plain grouping object spans its parent
 		return true;
 	}
-	const Vec2 aMin{p.x + rt->anchorMin.x * p.w, p.y + rt->anchorMin.y * p.h};
-	const Vec2 aMax{p.x + rt->anchorMax.x * p.w, p.y + rt->anchorMax.y * p.h};
+	// Laid out in the parent's design units, then mapped onto the parent's rectangle.
+	const Vec2 pd{p.w / k, p.h / k};
+	const Vec2 aMin{rt->anchorMin.x * pd.x, rt->anchorMin.y * pd.y};
+	const Vec2 aMax{rt->anchorMax.x * pd.x, rt->anchorMax.y * pd.y};
 	const Vec2 span = aMax - aMin;
 	const Vec2 reference{aMin.x + rt->pivot.x * span.x, aMin.y + rt->pivot.y * span.y};
 	const Vec2 size{span.x + rt->size.x, span.y + rt->size.y};
-	out = {reference.x + rt->pos.x - rt->pivot.x * size.x, reference.y + rt->pos.y - rt->pivot.y * size.y,
-	       size.x, size.y};
+	out = {p.x + (reference.x + rt->pos.x - rt->pivot.x * size.x) * k,
+	       p.y + (reference.y + rt->pos.y - rt->pivot.y * size.y) * k, size.x * k, size.y * k};
+	if(rt->fitInside.x > 0 && rt->fitInside.y > 0)
+		inner = k * std::min({1.0f, size.x / rt->fitInside.x, size.y / rt->fitInside.y});
 	return true;
+}
+
+} // namespace
+
+bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out)
+{
+	float units = 1, inner = 1;
+	return placeOf(object, screenSize, out, units, inner);
+}
+
+float unitsOf(const GameObject &object, Vec2 screenSize)
+{
+	Rect r;
+	float units = 1, inner = 1;
+	return placeOf(object, screenSize, r, units, inner) ? units : 1.0f;
 }
 
 namespace {

@@ -30,6 +30,9 @@ public:
 	Vec2 pivot{0.5f, 0.5f};     // the point of this rectangle that `pos` places, as a fraction of its size
 	Vec2 pos;                   // pivot offset from the anchors' reference point, canvas units
 	Vec2 size{100, 100};        // size added to the anchors' span, canvas units
+	// The design size (canvas units) its children are laid out for: in a smaller rectangle (a large UI scale
+	// on a wide screen) they are scaled down together to fit, text and all. 0, 0: never scaled.
+	Vec2 fitInside;
 
 	static void describe(Fields<RectTransform> &fields);
 };
@@ -143,6 +146,9 @@ Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize);
 Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize);
 // The rectangle of a UI object in canvas units (the canvas itself spans the screen).
 bool rectOf(const GameObject &object, Vec2 screenSize, Rect &out);
+// Canvas units per unit of the object's own RectTransform values and font sizes: 1, or less inside a
+// `fitInside` parent that is scaled down.
+float unitsOf(const GameObject &object, Vec2 screenSize);
 // The topmost UI object that blocks presses at a screen point, and the receiver that takes them.
 struct Hit {
 	GameObject *blocker = nullptr;      // topmost raycast target, or nullptr

@@ -775,7 +775,8 @@ void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
 void Drawer::drawLabel(const engine::Label &label, const engine::Rect &box, const engine::Rect &screen,
                        Vec2 out, bool grey)
 {
-	const engine::TextFit fit = engine::ui::fitLabel(label, box, out, *text_);
+	const engine::TextFit fit =
+	    engine::ui::fitLabel(label, box, out, *text_, engine::ui::unitsOf(label.object(), out));
 	if(fit.pixelSize <= 0)
 		return;
 	auto rgbaOf = [&](Color colour) {

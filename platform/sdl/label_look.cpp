@@ -1,6 +1,10 @@
 #include "platform/sdl/label_look.h"
 
 #include "engine/ui/ui.h"
+#include "platform/sdl/atlas.h"
+#include "platform/sdl/text.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -45,6 +49,24 @@ float readContrast(const engine::Label &label, const std::optional<engine::Color
 int outlinePixels(int pixelSize)
 {
 	return std::max(1, (pixelSize + 10) / 14);
+}
+
+UiLooks::UiLooks(const std::filesystem::path &content)
+{
+	surface_ = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+	renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+	atlas_ = std::make_unique<Atlas>(renderer_, content);
+	font_ = std::make_unique<TextCache>(nullptr);
+}
+
+UiLooks::~UiLooks()
+{
+	atlas_.reset();
+	font_.reset();
+	if(renderer_)
+		SDL_DestroyRenderer(renderer_);
+	if(surface_)
+		SDL_FreeSurface(surface_);
 }
 
 } // namespace platform

@@ -5,14 +5,22 @@
 #include "engine/core/math.h"
 #include "engine/ui/text_fit.h"
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 class Label;
 } // namespace engine
 
 namespace platform {
+
+class Atlas;
+class TextCache;
 
 // Text at least this far apart from its background in contrast is readable.
 inline constexpr float kReadableContrast = 4.5f;
@@ -42,5 +50,23 @@ engine::Color outlineOf(const engine::Label &label, const std::optional<engine::
 float readContrast(const engine::Label &label, const std::optional<engine::Color> &backing);
 // Outline width for a text size, pixels.
 int outlinePixels(int pixelSize);
+
+// The sprites' colours and the font's metrics without a window, for checks that look at labels as drawn.
+class UiLooks {
+public:
+	explicit UiLooks(const std::filesystem::path &content);
+	~UiLooks();
+	UiLooks(const UiLooks &) = delete;
+	UiLooks &operator=(const UiLooks &) = delete;
+
+	Atlas &atlas() const { return *atlas_; }
+	TextCache &font() const { return *font_; }
+
+private:
+	SDL_Surface *surface_ = nullptr;   // a small picture the software renderer draws on
+	SDL_Renderer *renderer_ = nullptr; // what the atlas's sheets are loaded for
+	std::unique_ptr<Atlas> atlas_;     // sprites and their middle colours
+	std::unique_ptr<TextCache> font_;  // DejaVu Sans, measuring only
+};
 
 } // namespace platform
