@@ -1,5 +1,6 @@
 #include "app/lib/game.h"
 
+#include "app/lib/save_messages.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 
@@ -11,6 +12,7 @@ namespace fs = std::filesystem;
 
 Game::Game(engine::Content &content, const engine::ComponentRegistry &registry, const fs::path &savePath,
            std::uint64_t seed)
+    : content_(&content)
 {
 	engine::OpenReport report;
 	std::error_code ec;
@@ -22,15 +24,9 @@ Game::Game(engine::Content &content, const engine::ComponentRegistry &registry, 
 		return;
 	}
 	engine_ = std::make_unique<engine::Engine>(registry, content, *store_, seed);
-	if(report.outcome == engine::OpenReport::Outcome::RestoredBackup ||
-	   report.outcome == engine::OpenReport::Outcome::NewGameAfterDamage) {
-		// Told in the player's language; the store has logged the details.
-		const bool english = store_->getString("Zabane Bazi") == "English";
-		const char *id = report.outcome == engine::OpenReport::Outcome::RestoredBackup ? "save_recovered"
-		                                                                               : "save_new_game";
-		const std::string *text = content.text(english ? "en" : "fa", id);
-		engine_->notices.push_back(text ? *text : report.message);
-	}
+	// The store has logged the details; the player is told on the first screen.
+	for(std::string &line : damageNotice(content, *store_, report))
+		engine_->notices.push_back(std::move(line));
 }
 
 Game::~Game()
@@ -42,6 +38,18 @@ Game::~Game()
 void Game::start()
 {
 	engine_->loadScene(engine_->content().startScene());
+}
+
+std::vector<std::string> Game::saveWarning() const
+{
+	return store_ ? writeWarning(*content_, *store_) : std::vector<std::string>{};
+}
+
+std::vector<std::string> Game::finalSave()
+{
+	if(!store_ || store_->flush(true))
+		return {};
+	return unsavedAtQuit(*content_, *store_);
 }
 
 void Game::quit()

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Content;
@@ -29,6 +30,11 @@ public:
 	// Opens the start menu as a player's launch does.
 	void start();
 	void frame(double dt) { engine_->frame(dt); }
+	// Lines for the screen while the save cannot be written; empty while it can.
+	std::vector<std::string> saveWarning() const;
+	// Writes everything with a full sync before the window closes; when that fails, the lines telling the
+	// player what was not saved (the store keeps them for quit()'s last try and its log).
+	std::vector<std::string> finalSave();
 	// Orderly close: everything is written with a full sync.
 	void quit();
 	// The process dies at once: nothing more is written.
@@ -42,6 +48,7 @@ public:
 	engine::SaveStore &store() { return *store_; }
 
 private:
+	engine::Content *content_;                 // the texts of the player's messages
 	std::unique_ptr<engine::SaveStore> store_; // the saved game
 	std::unique_ptr<engine::Engine> engine_;   // the running engine
 	std::string error_;                        // why the store could not be opened

@@ -70,6 +70,8 @@ int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::fil
 	run.engine = &game.engine();
 	run.settings = &settings;
 	run.flush = [&game] { game.store().flush(true); };
+	run.statusLines = [&game] { return game.saveWarning(); };
+	run.beforeClose = [&game] { return game.finalSave(); };
 	run.width = width;
 	run.height = height;
 	const int rc = platform::runDesktop(run);

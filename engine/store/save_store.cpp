@@ -45,6 +45,8 @@ std::string createSchemaSql()
 
 // Every column is written, so a replace is an upsert (and measurably faster than ON CONFLICT).
 const char *const kUpsert = "INSERT OR REPLACE INTO kv(key, kind, i, f, s) VALUES(?1, ?2, ?3, ?4, ?5)";
+// Removes one key's row.
+const char *const kDelete = "DELETE FROM kv WHERE key = ?1";
 
 // Saves open in this process, by absolute path, so one file never has two stores at once.
 std::mutex g_openMutex;
@@ -181,7 +183,8 @@ struct SaveStoreFiles {
 		Verdict verdict = Verdict::Unavailable; // whether the file is usable
 		std::string reason;                     // why not, for the log
 		sqlite3 *db = nullptr;                  // the open, checked database when Ok
-		std::vector<SaveStore::Node> nodes;     // everything it holds when Ok
+		std::vector<SaveStore::Node> nodes;     // every readable value it holds when Ok
+		std::vector<std::string> badKeys;       // keys whose stored value could not be read, when Ok
 	};
 
 	// Checks the SQLite header bytes without letting SQLite touch the file: magic, WAL mode, our id.
@@ -224,6 +227,7 @@ struct SaveStoreFiles {
 			sqlite3_close_v2(out.db);
 		out.db = nullptr;
 		out.nodes.clear();
+		out.badKeys.clear();
 		out.verdict = verdict;
 		out.reason = std::move(reason);
 		return std::move(out);
@@ -233,6 +237,44 @@ struct SaveStoreFiles {
 	{
 		std::string reason = std::string(what) + ": " + describe(rc, out.db);
 		return fail(std::move(out), isDamageCode(rc) ? Verdict::Damaged : Verdict::Unavailable, reason);
+	}
+
+	// One row's value, or nothing when its kind or value column is not what the kind needs.
+	static std::optional<SaveStore::Node> readRow(sqlite3_stmt *row)
+	{
+		using Kind = SaveStore::Kind;
+		if(sqlite3_column_type(row, 1) != SQLITE_INTEGER)
+			return std::nullopt;
+		SaveStore::Node entry;
+		const std::int64_t kind = sqlite3_column_int64(row, 1);
+		if(kind == static_cast<int>(Kind::Int)) {
+			// The type is asked first: reading a value may convert it.
+			if(sqlite3_column_type(row, 2) != SQLITE_INTEGER)
+				return std::nullopt;
+			const std::int64_t value = sqlite3_column_int64(row, 2);
+			if(value < std::numeric_limits<std::int32_t>::min() ||
+			   value > std::numeric_limits<std::int32_t>::max())
+				return std::nullopt;
+			entry.kind = Kind::Int;
+			entry.i = static_cast<std::int32_t>(value);
+		} else if(kind == static_cast<int>(Kind::Float)) {
+			const int type = sqlite3_column_type(row, 3);
+			const double value = sqlite3_column_double(row, 3);
+			// NaN is stored as NULL; a finite number beyond float range was never written by a float.
+			const bool fits = !std::isfinite(value) || std::fabs(value) <= std::numeric_limits<float>::max();
+			if((type != SQLITE_FLOAT && type != SQLITE_INTEGER) || !fits)
+				return std::nullopt;
+			entry.kind = Kind::Float;
+			entry.f = static_cast<float>(value);
+		} else if(kind == static_cast<int>(Kind::String)) {
+			if(sqlite3_column_type(row, 4) != SQLITE_TEXT)
+				return std::nullopt;
+			entry.kind = Kind::String;
+			entry.s = columnText(row, 4);
+		} else {
+			return std::nullopt;
+		}
+		return entry;
 	}
 
 	// Opens an existing file and checks everything: header, integrity, schema and every value.
@@ -298,33 +340,16 @@ struct SaveStoreFiles {
 			if(rows.rc != SQLITE_OK)
 				return failSql(std::move(out), rows.rc, "reading values");
 			while((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+				const bool textKey = sqlite3_column_type(rows.stmt, 0) == SQLITE_TEXT;
 				std::string key = columnText(rows.stmt, 0);
-				SaveStore::Node entry;
-				int kind = sqlite3_column_int(rows.stmt, 1);
-				bool good = sqlite3_column_type(rows.stmt, 1) == SQLITE_INTEGER;
-				if(good && kind == static_cast<int>(SaveStore::Kind::Int)) {
-					std::int64_t value = sqlite3_column_int64(rows.stmt, 2);
-					good = sqlite3_column_type(rows.stmt, 2) == SQLITE_INTEGER &&
-					       value >= std::numeric_limits<std::int32_t>::min() &&
-					       value <= std::numeric_limits<std::int32_t>::max();
-					entry.kind = SaveStore::Kind::Int;
-					entry.i = static_cast<std::int32_t>(value);
-				} else if(good && kind == static_cast<int>(SaveStore::Kind::Float)) {
-					int type = sqlite3_column_type(rows.stmt, 3);
-					good = type == SQLITE_FLOAT || type == SQLITE_INTEGER;
-					entry.kind = SaveStore::Kind::Float;
-					entry.f = static_cast<float>(sqlite3_column_double(rows.stmt, 3));
-				} else if(good && kind == static_cast<int>(SaveStore::Kind::String)) {
-					good = sqlite3_column_type(rows.stmt, 4) == SQLITE_TEXT;
-					entry.kind = SaveStore::Kind::String;
-					entry.s = columnText(rows.stmt, 4);
-				} else {
-					good = false;
+				std::optional<SaveStore::Node> entry = readRow(rows.stmt);
+				if(!entry || !textKey) {
+					// One unreadable value costs that key, not the whole save.
+					out.badKeys.push_back(std::move(key));
+					continue;
 				}
-				if(!good)
-					return fail(std::move(out), Verdict::Damaged, "key '" + key + "' has a bad value");
-				entry.key = std::move(key);
-				out.nodes.push_back(std::move(entry));
+				entry->key = std::move(key);
+				out.nodes.push_back(std::move(*entry));
 			}
 			if(rc != SQLITE_DONE)
 				return failSql(std::move(out), rc, "reading values");
@@ -378,14 +403,21 @@ struct SaveStoreFiles {
 		removeQuietly(withSuffix(file, "-shm"));
 	}
 
-	// Moves a damaged file (with its journal) to an unused name beside it. Returns the new name, or
-	// empty if it could not be moved, in which case the file must not be replaced.
-	static fs::path setAside(const fs::path &file, std::string &reason)
+	// An unused name beside `file` for keeping a damaged copy of it.
+	static fs::path asideName(const fs::path &file)
 	{
 		fs::path base = withSuffix(file, ".damaged-" + timestamp());
 		fs::path target = base;
 		for(int n = 2; fileExists(target); ++n)
 			target = withSuffix(base, "-" + std::to_string(n));
+		return target;
+	}
+
+	// Moves a damaged file (with its journal) to an unused name beside it. Returns the new name, or
+	// empty if it could not be moved, in which case the file must not be replaced.
+	static fs::path setAside(const fs::path &file, std::string &reason)
+	{
+		const fs::path target = asideName(file);
 		std::error_code ec;
 		fs::rename(file, target, ec);
 		if(ec) {
@@ -403,35 +435,103 @@ struct SaveStoreFiles {
 		return target;
 	}
 
-	// Copies the backup next to `file` and checks the copy (the backup itself is never opened).
-	static bool stageBackup(const fs::path &file, std::string &reason)
+	// Copies a file (with its journal) byte for byte to an unused name beside it, leaving it in place.
+	// Returns the copy's name, or empty (and nothing left behind) if it could not be copied.
+	static fs::path copyAside(const fs::path &file, std::string &reason)
+	{
+		const fs::path target = asideName(file);
+		std::error_code ec;
+		fs::copy_file(file, target, ec);
+		const fs::path wal = withSuffix(file, "-wal");
+		if(!ec && fileSize(wal) > 0)
+			fs::copy_file(wal, withSuffix(target, "-wal"), ec);
+		if(ec) {
+			reason = "cannot keep a copy of it: " + ec.message();
+			removeQuietly(target);
+			removeQuietly(withSuffix(target, "-wal"));
+			return {};
+		}
+		return target;
+	}
+
+	// Copies the backup next to `file` (as <file>.new) and checks the copy; the backup itself is never
+	// opened. Ok leaves the checked copy there; Damaged and Unavailable leave nothing.
+	static Verdict stageBackup(const fs::path &file, std::string &reason)
 	{
 		fs::path backup = withSuffix(file, ".bak");
-		if(!fileExists(backup)) {
-			reason = "no backup";
-			return false;
-		}
 		fs::path scratch = withSuffix(file, ".new");
 		removeWithCompanions(scratch);
 		std::error_code ec;
 		fs::copy_file(backup, scratch, fs::copy_options::overwrite_existing, ec);
 		if(ec) {
 			reason = "cannot copy the backup: " + ec.message();
-			return false;
+			removeWithCompanions(scratch);
+			return Verdict::Unavailable;
 		}
 		Inspection copy = inspect(scratch);
 		if(copy.verdict != Verdict::Ok) {
 			reason = "the backup is unusable too: " + copy.reason;
 			removeWithCompanions(scratch);
-			return false;
+			return copy.verdict;
 		}
 		sqlite3_close(copy.db);
-		return true;
+		return Verdict::Ok;
 	}
 
-	// Gives the checked database and its values to a new store.
+	// What a look at a save and its backup found. Looking changes nothing but a scratch copy of the backup.
+	struct Look {
+		enum class Save { Missing, Empty, Readable, Damaged, Unreadable };
+		Save save = Save::Missing; // the state of the save file itself
+		Inspection found;          // its inspection: open and filled when Readable, the reason otherwise
+		bool backupExists = false; // <file>.bak is there
+		Verdict backup = Verdict::Unavailable; // the backup's state, when it was looked at
+		std::string backupReason;              // why the backup cannot be used, when it cannot
+		bool backupLooked = false;             // the backup was looked at (only when the save needs it)
+	};
+
+	static Look look(const fs::path &file)
+	{
+		Look out;
+		out.backupExists = fileExists(withSuffix(file, ".bak"));
+		if(!fileExists(file)) {
+			out.save = Look::Save::Missing;
+		} else if(fileSize(file) == 0 && fileSize(withSuffix(file, "-wal")) == 0) {
+			out.save = Look::Save::Empty;
+		} else {
+			out.found = inspect(file);
+			out.save = out.found.verdict == Verdict::Ok        ? Look::Save::Readable
+			           : out.found.verdict == Verdict::Damaged ? Look::Save::Damaged
+			                                                   : Look::Save::Unreadable;
+		}
+		const bool needBackup = out.save == Look::Save::Missing || out.save == Look::Save::Empty ||
+		                        out.save == Look::Save::Damaged;
+		if(needBackup && out.backupExists) {
+			out.backup = stageBackup(file, out.backupReason);
+			out.backupLooked = true;
+		}
+		return out;
+	}
+
+	// The start-up rules: what opening a save does with what the look found. Nullopt: it refuses.
+	static std::optional<OpenReport::Outcome> decide(const Look &l)
+	{
+		using Outcome = OpenReport::Outcome;
+		using Save = Look::Save;
+		if(l.save == Save::Unreadable || (l.backupLooked && l.backup == Verdict::Unavailable))
+			return std::nullopt; // a file that cannot be read now is not damaged: nothing is replaced
+		if(l.save == Save::Readable)
+			return l.found.badKeys.empty() ? Outcome::Loaded : Outcome::Mended;
+		if(l.backupLooked && l.backup == Verdict::Ok)
+			return Outcome::RestoredBackup; // a damaged, empty or vanished save with a good backup
+		if(l.save != Save::Damaged && !l.backupExists)
+			return Outcome::Fresh; // nothing was ever saved here
+		return Outcome::NewGameAfterDamage;
+	}
+
+	// Gives the checked database and its values to a new store; its unreadable rows are removed by the
+	// first flush when `dropBadRows`.
 	static std::unique_ptr<SaveStore> adopt(const fs::path &file, std::string openKey, Inspection &&found,
-	                                        std::string &reason)
+	                                        bool dropBadRows, std::string &reason)
 	{
 		std::unique_ptr<SaveStore> store(new SaveStore());
 		store->file_ = file;
@@ -439,23 +539,11 @@ struct SaveStoreFiles {
 		store->db_ = found.db;
 		for(SaveStore::Node &node : found.nodes)
 			store->add(std::move(node));
+		if(dropBadRows)
+			store->pendingDeletes_ = found.badKeys;
 		found.nodes.clear();
 		found.db = nullptr;
-		sqlite3 *db = store->db_;
-		int rc = run(db, "PRAGMA journal_mode = WAL");
-		if(rc == SQLITE_OK)
-			rc = run(db, "PRAGMA synchronous = NORMAL");
-		const unsigned persistent = SQLITE_PREPARE_PERSISTENT;
-		if(rc == SQLITE_OK)
-			rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, persistent, &store->begin_, nullptr);
-		if(rc == SQLITE_OK)
-			rc = sqlite3_prepare_v3(db, "COMMIT", -1, persistent, &store->commit_, nullptr);
-		if(rc == SQLITE_OK)
-			rc = sqlite3_prepare_v3(db, "ROLLBACK", -1, persistent, &store->rollback_, nullptr);
-		if(rc == SQLITE_OK)
-			rc = sqlite3_prepare_v3(db, kUpsert, -1, persistent, &store->upsert_, nullptr);
-		if(rc != SQLITE_OK) {
-			reason = "cannot prepare the save: " + describe(rc, db);
+		if(!store->prepare(reason)) {
 			store->openKey_.clear(); // the caller still owns the open-file entry
 			store->abandon();
 			return nullptr;
@@ -464,10 +552,28 @@ struct SaveStoreFiles {
 	}
 };
 
+namespace {
+
+const char *const kMendedMessage = "Part of your save could not be read: those values start again from zero; "
+                                   "everything else was kept, and so was a copy of the original file.";
+
+std::string joinKeys(const std::vector<std::string> &keys, std::size_t most = 20)
+{
+	std::string out;
+	for(std::size_t i = 0; i < keys.size() && i < most; ++i)
+		out += (i ? ", '" : "'") + keys[i] + "'";
+	if(keys.size() > most)
+		out += " and " + std::to_string(keys.size() - most) + " more";
+	return out;
+}
+
+} // namespace
+
 std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &report)
 {
 	using Verdict = SaveStoreFiles::Verdict;
 	using Outcome = OpenReport::Outcome;
+	using Save = SaveStoreFiles::Look::Save;
 	report = OpenReport{};
 	const std::string where = file.string();
 	auto unavailable = [&](const std::string &reason) -> std::unique_ptr<SaveStore> {
@@ -491,76 +597,150 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &rep
 		std::lock_guard lock(g_openMutex);
 		g_openFiles.erase(openKey);
 	};
+	auto refuse = [&](const std::string &reason) {
+		removeWithCompanions(withSuffix(file, ".new"));
+		release();
+		return unavailable(reason);
+	};
 
-	std::string reason;
 	std::error_code ec;
 	if(file.has_parent_path())
 		fs::create_directories(file.parent_path(), ec);
 
-	bool backupUsable = fileExists(withSuffix(file, ".bak"));
-	SaveStoreFiles::Inspection found;
-	bool isEmpty = fileExists(file) && fileSize(file) == 0 && fileSize(withSuffix(file, "-wal")) == 0;
-	if(!fileExists(file) || isEmpty) {
-		// No save yet (a zero-byte file holds nothing either): start one.
-		if(!SaveStoreFiles::createFresh(file, reason)) {
-			release();
-			return unavailable(reason);
-		}
-		report.outcome = Outcome::Fresh;
-	} else {
-		found = SaveStoreFiles::inspect(file);
-		if(found.verdict == Verdict::Unavailable) {
-			release();
-			return unavailable(found.reason);
-		}
-		report.outcome = Outcome::Loaded;
-		if(found.verdict == Verdict::Damaged) {
-			std::string damage = found.reason;
-			std::string backupReason;
-			bool restore = SaveStoreFiles::stageBackup(file, backupReason);
+	SaveStoreFiles::Look look = SaveStoreFiles::look(file);
+	const std::optional<Outcome> decided = SaveStoreFiles::decide(look);
+	if(!decided)
+		return refuse(look.save == Save::Unreadable ? look.found.reason : look.backupReason);
+	report.outcome = *decided;
+	const fs::path backup = withSuffix(file, ".bak");
+	std::string reason;
+	bool mayReplaceBackup = true;
+	SaveStoreFiles::Inspection found = std::move(look.found);
+	const std::string damage = look.save == Save::Empty     ? std::string("an empty file")
+	                           : look.save == Save::Missing ? std::string("missing")
+	                                                        : found.reason;
+
+	if(report.outcome == Outcome::Mended) {
+		// The original is kept as it is; the values that could not be read go, the rest stays.
+		report.setAside = SaveStoreFiles::copyAside(file, reason);
+		report.lostKeys = found.badKeys;
+		report.message = kMendedMessage;
+		mayReplaceBackup = false;
+		log::warn("save store: " + where + ": unreadable values read as missing: " + joinKeys(found.badKeys) +
+		          (report.setAside.empty() ? "; " + reason + ", so the file is left as it is"
+		                                   : "; the original is kept as " + report.setAside.string()));
+	} else if(report.outcome != Outcome::Loaded && report.outcome != Outcome::Fresh) {
+		if(look.save != Save::Missing) {
 			report.setAside = SaveStoreFiles::setAside(file, reason);
-			if(report.setAside.empty()) {
-				removeWithCompanions(withSuffix(file, ".new"));
-				release();
-				return unavailable("damaged (" + damage + ") and " + reason);
-			}
-			if(restore) {
-				SaveStoreFiles::clearJournals(file);
-				fs::rename(withSuffix(file, ".new"), file, ec);
-				restore = !ec;
-				if(ec)
-					backupReason = "cannot move the backup into place: " + ec.message();
-			}
-			if(!restore && !SaveStoreFiles::createFresh(file, reason)) {
-				release();
-				return unavailable("damaged (" + damage + "), moved to " + report.setAside.string() +
-				                   ", and a new save could not be made: " + reason);
-			}
-			backupUsable = restore;
-			report.outcome = restore ? Outcome::RestoredBackup : Outcome::NewGameAfterDamage;
-			report.message = restore ? kRestoredMessage : kNewGameMessage;
-			log::warn("save store: " + where + " was damaged (" + damage + "); kept as " +
-			          report.setAside.string() + "; " +
-			          (restore ? std::string("restored ") + where + ".bak" : backupReason + ", new game"));
+			if(report.setAside.empty())
+				return refuse("damaged (" + damage + ") and " + reason);
 		}
+		bool restored = false;
+		if(report.outcome == Outcome::RestoredBackup) {
+			SaveStoreFiles::clearJournals(file);
+			fs::rename(withSuffix(file, ".new"), file, ec);
+			restored = !ec;
+			if(ec) {
+				look.backupReason = "cannot move the backup into place: " + ec.message();
+				report.outcome = Outcome::NewGameAfterDamage;
+				mayReplaceBackup = false; // the backup is good: the new game must not replace it
+			}
+		} else if(look.backupExists) {
+			// An unusable backup is kept aside too, so the new game's own backup does not replace it.
+			report.backupAside = SaveStoreFiles::setAside(backup, reason);
+			mayReplaceBackup = !report.backupAside.empty();
+		}
+		if(!restored && !SaveStoreFiles::createFresh(file, reason))
+			return refuse(
+			    "damaged (" + damage + "), " +
+			    (report.setAside.empty() ? std::string("") : "moved to " + report.setAside.string() + ", ") +
+			    "and a new save could not be made: " + reason);
+		report.message = restored ? kRestoredMessage : kNewGameMessage;
+		log::warn("save store: " + where + " was " +
+		          (look.save == Save::Damaged ? "damaged (" + damage + ")" : damage) +
+		          (report.setAside.empty() ? std::string() : "; kept as " + report.setAside.string()) + "; " +
+		          (restored
+		               ? "restored " + backup.string()
+		               : (look.backupExists ? look.backupReason : std::string("no backup")) + ", new game" +
+		                     (report.backupAside.empty()
+		                          ? ""
+		                          : "; the backup is kept as " + report.backupAside.string())));
+		found = SaveStoreFiles::Inspection{};
+	} else if(report.outcome == Outcome::Fresh) {
+		if(!SaveStoreFiles::createFresh(file, reason))
+			return refuse(reason);
 	}
 	if(found.verdict != Verdict::Ok) {
 		found = SaveStoreFiles::inspect(file);
-		if(found.verdict != Verdict::Ok) {
-			release();
-			return unavailable("cannot read back the save just made: " + found.reason);
+		if(found.verdict != Verdict::Ok)
+			return refuse("cannot read back the save just made: " + found.reason);
+		if(!found.badKeys.empty()) {
+			// A restored backup with unreadable values: they read as missing; the backup keeps them.
+			report.lostKeys = found.badKeys;
+			mayReplaceBackup = false;
+			log::warn(
+			    "save store: " + where +
+			    ": the restored backup has unreadable values, read as missing: " + joinKeys(found.badKeys));
 		}
 	}
 
-	std::unique_ptr<SaveStore> store = SaveStoreFiles::adopt(file, openKey, std::move(found), reason);
+	const bool dropBadRows =
+	    !found.badKeys.empty() && (report.outcome != Outcome::Mended || !report.setAside.empty());
+	std::unique_ptr<SaveStore> store =
+	    SaveStoreFiles::adopt(file, openKey, std::move(found), dropBadRows, reason);
 	if(!store) {
 		release();
 		return unavailable(reason);
 	}
-	store->backupDue_ = !backupUsable;
+	store->mayReplaceBackup_ = mayReplaceBackup;
+	if(store->dirty())
+		store->flush(true); // unreadable rows go at once, so the next start finds the save sound
+	store->backupDue_ = !fileExists(backup);
 	if(store->backupDue_ && !store->nodes_.empty() && store->takeBackup())
 		store->backupDue_ = false;
 	return store;
+}
+
+bool SaveStore::prepare(std::string &reason)
+{
+	int rc = run(db_, "PRAGMA journal_mode = WAL");
+	if(rc == SQLITE_OK)
+		rc = run(db_, "PRAGMA synchronous = NORMAL");
+	const unsigned persistent = SQLITE_PREPARE_PERSISTENT;
+	const std::pair<sqlite3_stmt **, const char *> statements[] = {{&begin_, "BEGIN IMMEDIATE"},
+	                                                               {&commit_, "COMMIT"},
+	                                                               {&rollback_, "ROLLBACK"},
+	                                                               {&upsert_, kUpsert},
+	                                                               {&delete_, kDelete}};
+	for(const auto &[stmt, sql] : statements)
+		if(rc == SQLITE_OK)
+			rc = sqlite3_prepare_v3(db_, sql, -1, persistent, stmt, nullptr);
+	if(rc != SQLITE_OK)
+		reason = "cannot prepare the save: " + describe(rc, db_);
+	return rc == SQLITE_OK;
+}
+
+bool SaveStore::reconnect()
+{
+	finishStatements();
+	sqlite3_close(db_);
+	db_ = nullptr;
+	int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+	std::string reason;
+	if(rc == SQLITE_OK) {
+		sqlite3_extended_result_codes(db_, 1);
+		sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+		if(prepare(reason))
+			return true;
+	} else {
+		reason = describe(rc, db_);
+	}
+	// Still no way to write; the next flush fails at once and tries again later.
+	finishStatements();
+	sqlite3_close(db_);
+	db_ = nullptr;
+	problemText_ = "cannot open " + file_.string() + " again: " + reason;
+	return false;
 }
 
 std::unique_ptr<SaveStore> SaveStore::inMemory()
@@ -732,12 +912,43 @@ float SaveStore::addFloat(std::string_view key, float delta)
 	return getFloat(key);
 }
 
+namespace {
+
+WriteProblem problemOf(int rc)
+{
+	switch(rc & 0xff) {
+	case SQLITE_READONLY:
+	case SQLITE_PERM:
+		return WriteProblem::ReadOnly;
+	case SQLITE_FULL:
+		return WriteProblem::DiskFull;
+	case SQLITE_BUSY:
+	case SQLITE_LOCKED:
+		return WriteProblem::InUse;
+	case SQLITE_IOERR:
+	case SQLITE_CANTOPEN:
+		return WriteProblem::DiskError;
+	default:
+		return WriteProblem::Refused;
+	}
+}
+
+} // namespace
+
 bool SaveStore::writeBatch(bool fullSync)
 {
 	if(fullSync)
 		run(db_, "PRAGMA synchronous = FULL");
 	int rc = sqlite3_step(begin_);
 	sqlite3_reset(begin_);
+	for(const std::string &key : pendingDeletes_) {
+		if(rc != SQLITE_DONE)
+			break;
+		sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+		rc = sqlite3_step(delete_);
+		sqlite3_reset(delete_);
+	}
+	sqlite3_clear_bindings(delete_);
 	if(rc == SQLITE_DONE) {
 		for(const Node *node : dirtyList_) {
 			const std::string &key = node->key;
@@ -774,8 +985,11 @@ bool SaveStore::writeBatch(bool fullSync)
 			sqlite3_step(rollback_);
 			sqlite3_reset(rollback_);
 		}
-		if(!failing_)
+		const WriteProblem problem = problemOf(rc);
+		if(!failing_ || problem != problem_)
 			log::error("save store: could not save " + file_.string() + ": " + error + "; will retry");
+		problem_ = problem;
+		problemText_ = error;
 	}
 	if(fullSync)
 		run(db_, "PRAGMA synchronous = NORMAL");
@@ -790,21 +1004,36 @@ bool SaveStore::flush(bool fullSync)
 	}
 	if(lastTick_)
 		flushClock_ = lastTick_;
-	bool wrote = !dirtyList_.empty();
-	if(db_ && wrote && !writeBatch(fullSync)) {
-		failing_ = true;
-		return false;
+	if(dirty() && !file_.empty()) {
+		// A connection opened read-only stays so: a retry needs a new one.
+		const bool reopen = problem_ == WriteProblem::ReadOnly || !db_;
+		if((reopen && !reconnect()) || !writeBatch(fullSync)) {
+			failing_ = true;
+			return false;
+		}
 	}
 	for(Node *node : dirtyList_)
 		node->dirty = false;
 	dirtyList_.clear();
+	pendingDeletes_.clear();
 	if(failing_) {
 		log::info("save store: " + file_.string() + " saved again");
 		failing_ = false;
+		problem_ = WriteProblem::None;
+		problemText_.clear();
 	}
 	if(db_ && backupDue_ && !nodes_.empty() && takeBackup())
 		backupDue_ = false;
 	return true;
+}
+
+std::vector<std::string> SaveStore::unsavedKeys() const
+{
+	std::vector<std::string> keys;
+	keys.reserve(dirtyList_.size());
+	for(const Node *node : dirtyList_)
+		keys.push_back(node->key);
+	return keys;
 }
 
 void SaveStore::tick(double unscaledNowSeconds)
@@ -823,6 +1052,11 @@ void SaveStore::tick(double unscaledNowSeconds)
 bool SaveStore::takeBackup()
 {
 	fs::path backup = withSuffix(file_, ".bak");
+	if(!mayReplaceBackup_ && fileExists(backup)) {
+		log::info("save store: " + file_.string() + " lost values when it was opened, so " + backup.string() +
+		          " is kept as it is until the next start");
+		return true;
+	}
 	fs::path scratch = withSuffix(file_, ".bak.new");
 	removeWithCompanions(scratch);
 	sqlite3 *copy = nullptr;
@@ -860,7 +1094,7 @@ bool SaveStore::takeBackup()
 
 void SaveStore::finishStatements()
 {
-	for(sqlite3_stmt **stmt : {&begin_, &commit_, &rollback_, &upsert_}) {
+	for(sqlite3_stmt **stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_}) {
 		sqlite3_finalize(*stmt);
 		*stmt = nullptr;
 	}
@@ -889,8 +1123,11 @@ void SaveStore::close()
 {
 	if(finished_)
 		return;
-	if(db_ && !flush(true))
-		log::error("save store: " + file_.string() + " closed with unsaved changes");
+	if(!file_.empty() && !flush(true)) {
+		const std::vector<std::string> keys = unsavedKeys();
+		log::error("save store: " + file_.string() + " closed with " + std::to_string(keys.size()) +
+		           " change(s) not written (" + problemText_ + "): " + joinKeys(keys, keys.size()));
+	}
 	closeDatabase(true);
 }
 

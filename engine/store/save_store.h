@@ -20,12 +20,25 @@ struct OpenReport {
 	enum class Outcome {
 		Fresh,             // no save yet: an empty store
 		Loaded,            // the save was read as it was
-		RestoredBackup,    // the save was damaged; the last backup was restored
+		Mended,            // some values could not be read and read as missing; the rest was kept
+		RestoredBackup,    // the save was damaged or gone; the last backup was restored
 		NewGameAfterDamage // the save was damaged and no usable backup was found
 	};
-	Outcome outcome = Outcome::Fresh; // what happened
-	std::string message;              // a sentence for the player when something was recovered, else empty
-	std::filesystem::path setAside;   // where a damaged save was moved, empty if none was
+	Outcome outcome = Outcome::Fresh;  // what happened
+	std::string message;               // a sentence for the player when something was recovered, else empty
+	std::filesystem::path setAside;    // where a damaged (or mended) save was moved, empty if none was
+	std::filesystem::path backupAside; // where an unusable backup was moved, empty if none was
+	std::vector<std::string> lostKeys; // Mended: the keys whose stored values could not be read
+};
+
+// Why the latest write to disk failed.
+enum class WriteProblem {
+	None,      // writing works
+	ReadOnly,  // the file or its folder cannot be written to
+	DiskFull,  // no room left on the disk
+	InUse,     // another program holds the save locked
+	DiskError, // the disk reported an error
+	Refused    // the database refused the write for another reason
 };
 
 // Not thread-safe: the game thread owns it. Gets and sets never touch the disk.
@@ -65,7 +78,13 @@ public:
 	// Total writes since this store was made, for diagnostics.
 	std::uint64_t writeCount() const { return writeCount_; }
 	// Whether some change has not reached the disk yet.
-	bool dirty() const { return !dirtyList_.empty(); }
+	bool dirty() const { return !dirtyList_.empty() || !pendingDeletes_.empty(); }
+	// The keys whose latest values have not reached the disk, in order of change.
+	std::vector<std::string> unsavedKeys() const;
+	// Why the latest flush failed (None once one succeeds); a failing store keeps retrying.
+	WriteProblem writeProblem() const { return problem_; }
+	// The database's own words for the latest failure, for the log; empty while writing works.
+	const std::string &writeError() const { return problemText_; }
 
 	// Writes the changed keys in one transaction (fully synced to the disk when fullSync). On failure the
 	// values and the changed set are kept and a later flush retries; returns whether it was written.
@@ -114,28 +133,38 @@ private:
 	void markChanged(Node &node);
 	// Writes every queued node in one transaction; false (rolled back) on any error.
 	bool writeBatch(bool fullSync);
-	// Copies the save to <file>.bak through a scratch file, so a backup is always whole.
+	// Copies the save to <file>.bak through a scratch file, so a backup is always whole. An existing
+	// backup is replaced only when this save was opened sound (never by a save that lost values).
 	bool takeBackup();
+	// Sets the connection's journal and sync modes and prepares the flush statements; false says why.
+	bool prepare(std::string &reason);
+	// Opens the file afresh (after it was found read-only, which a connection never forgets).
+	bool reconnect();
 	void finishStatements();
 	// Closes the file (a checkpoint folds the journal in unless abandoning) and frees its open-file entry.
 	void closeDatabase(bool checkpoint);
 
 	std::deque<Node> nodes_;  // every key ever written, in order of first write (a deque never moves them)
 	std::vector<Slot> slots_; // the key table: a power-of-two size, at most half full
-	std::vector<Node *> dirtyList_;    // nodes changed since the last successful flush
-	std::uint64_t writeCount_ = 0;     // set/add calls so far
-	std::filesystem::path file_;       // the save file; empty for an in-memory store
-	sqlite3 *db_ = nullptr;            // the open save; null in memory or once closed
-	sqlite3_stmt *begin_ = nullptr;    // BEGIN IMMEDIATE, reused by every flush
-	sqlite3_stmt *commit_ = nullptr;   // COMMIT, reused by every flush
-	sqlite3_stmt *rollback_ = nullptr; // ROLLBACK, reused after a failed flush
-	sqlite3_stmt *upsert_ = nullptr;   // writes one key, reused for every key of a flush
-	bool finished_ = false;            // close() or abandon() ran
-	bool backupDue_ = false;           // take a backup after the next successful flush
-	bool failing_ = false;             // the last flush failed (its error was logged already)
-	std::optional<double> flushClock_; // unscaled seconds tick() measures the wait from
-	std::optional<double> lastTick_;   // unscaled seconds of the latest tick()
-	std::string openKey_;              // this file's entry in the in-process list of open saves
+	std::vector<Node *> dirtyList_;           // nodes changed since the last successful flush
+	std::vector<std::string> pendingDeletes_; // keys whose rows the next flush removes (before its writes)
+	std::uint64_t writeCount_ = 0;            // set/add calls so far
+	std::filesystem::path file_;              // the save file; empty for an in-memory store
+	sqlite3 *db_ = nullptr;                   // the open save; null in memory or once closed
+	sqlite3_stmt *begin_ = nullptr;           // BEGIN IMMEDIATE, reused by every flush
+	sqlite3_stmt *commit_ = nullptr;          // COMMIT, reused by every flush
+	sqlite3_stmt *rollback_ = nullptr;        // ROLLBACK, reused after a failed flush
+	sqlite3_stmt *upsert_ = nullptr;          // writes one key, reused for every key of a flush
+	sqlite3_stmt *delete_ = nullptr;          // removes one key's row
+	bool finished_ = false;                   // close() or abandon() ran
+	bool backupDue_ = false;                  // take a backup after the next successful flush
+	bool failing_ = false;                    // the last flush failed (its error was logged already)
+	bool mayReplaceBackup_ = true;            // the save was opened sound, so its copy may replace the backup
+	WriteProblem problem_ = WriteProblem::None; // why the last flush failed
+	std::string problemText_;                   // the database's message for it
+	std::optional<double> flushClock_;          // unscaled seconds tick() measures the wait from
+	std::optional<double> lastTick_;            // unscaled seconds of the latest tick()
+	std::string openKey_;                       // this file's entry in the in-process list of open saves
 };
 
 } // namespace engine

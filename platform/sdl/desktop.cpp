@@ -215,6 +215,10 @@ private:
 	void pointer(engine::PointerEvent::Kind kind, int finger, float x, float y);
 	void releaseAll();
 	void drawFrame(double fps);
+	// The save's warning lines over the frame, when there are any.
+	void drawStatus(engine::Vec2 out);
+	// Shows the lines of beforeClose, if any, while the window is still open.
+	void tellBeforeClosing();
 	engine::Vec2 outputSize() const;
 
 	DesktopRun run_;                      // what to run
@@ -442,6 +446,24 @@ void Desktop::handle(const SDL_Event &e)
 	}
 }
 
+void Desktop::drawStatus(engine::Vec2 out)
+{
+	if(!run_.statusLines)
+		return;
+	const std::vector<std::string> lines = run_.statusLines();
+	if(lines.empty())
+		return;
+	// A dark band along the bottom, above everything else, while the save is not being written.
+	const int size = std::max(14, static_cast<int>(out.y / 32));
+	const float lineHeight = size * 1.3f;
+	const SDL_FRect band{0, out.y - lineHeight * lines.size() - 12, out.x, lineHeight * lines.size() + 12};
+	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+	SDL_SetRenderDrawColor(renderer_, 60, 0, 0, 220);
+	SDL_RenderFillRectF(renderer_, &band);
+	for(std::size_t i = 0; i < lines.size(); ++i)
+		drawer_->drawText(lines[i], size, {1, 0.9f, 0.5f, 1}, {12, band.y + 6 + lineHeight * i});
+}
+
 void Desktop::drawFrame(double fps)
 {
 	const engine::Scene *scene = engine_.scene();
@@ -473,6 +495,7 @@ void Desktop::drawFrame(double fps)
 	if(applied_.showFrameRate)
 		drawer_->drawText(std::to_string(static_cast<int>(std::lround(fps))) + " fps",
 		                  std::max(12, static_cast<int>(out.y / 36)), {1, 1, 0.4f, 1}, {8, 6});
+	drawStatus(out);
 	SDL_RenderPresent(renderer_);
 	if(!menuShown_ && scene && lower(engine_.sceneName()) == lower(engine_.content().startScene())) {
 		menuShown_ = true;
@@ -536,7 +559,21 @@ int Desktop::run()
 				SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
 		}
 	}
+	tellBeforeClosing();
 	return 0;
+}
+
+void Desktop::tellBeforeClosing()
+{
+	if(!run_.beforeClose)
+		return;
+	std::string text;
+	for(const std::string &line : run_.beforeClose())
+		text += (text.empty() ? "" : "\n") + line;
+	if(!text.empty() &&
+	   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Sunfield", text.c_str(), window_) != 0)
+		engine::log::error("the warning about unsaved changes could not be shown: " +
+		                   std::string(SDL_GetError()));
 }
 
 } // namespace

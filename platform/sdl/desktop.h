@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -16,8 +17,11 @@ struct DesktopRun {
 	engine::Engine *engine = nullptr;         // the game's engine, its start scene already asked for
 	engine::SettingsHost *settings = nullptr; // the player's settings, applied as they change
 	std::function<void()> flush;              // writes the save at once with a full sync
-	int width = 1280;                         // the window's first width, pixels
-	int height = 720;                         // the window's first height, pixels
+	std::function<std::vector<std::string>()> statusLines; // drawn over every frame while not empty
+	std::function<std::vector<std::string>()> beforeClose; // runs as the loop ends; its lines are shown
+	                                                       // to the player before the window closes
+	int width = 1280;                                      // the window's first width, pixels
+	int height = 720;                                      // the window's first height, pixels
 };
 
 // Whether a window can be opened here (SDL's video starts); `why` says what failed.

@@ -162,7 +162,9 @@ TEST(DamagedSave, ThePlayerIsToldOnTheStartMenu)
 			game.frame(1.0 / 60);
 		auto *notice = game.engine().scene()->findComponent<engine::NoticeLabel>();
 		ASSERT_NE(notice, nullptr);
-		EXPECT_EQ(notice->shown, *content.text("fa", "save_new_game"));
+		// Nothing is left to say which language the player chose, so both are shown.
+		EXPECT_EQ(notice->shown,
+		          *content.text("fa", "save_new_game") + "\n" + *content.text("en", "save_new_game"));
 	}
 	// The damaged bytes were moved aside, not overwritten.
 	bool setAside = false;

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
+#include "store/fault_vfs.h"
 #include "store/store_files.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 
 using engine::OpenReport;
 using engine::SaveStore;
+using engine::WriteProblem;
 using Outcome = OpenReport::Outcome;
 using namespace store_test;
 
@@ -274,41 +276,64 @@ TEST_F(SaveStoreFile, ZeroByteFileStartsFresh)
 	EXPECT_EQ(openSave(report)->getInt("A"), 1);
 }
 
-// A way to make the next flush fail, and to undo it.
+// A way to make flushes fail, and to undo it.
 struct FlushFault {
 	const char *what;
-	std::function<sqlite3 *(const fs::path &)> inject; // returns a connection to keep open while failing
-	const char *release;                               // SQL on that connection that ends the fault
+	WriteProblem problem; // how the store names it
+	bool fromTheStart;    // the fault is there before the save is opened
+	std::function<std::function<void()>(const fs::path &)> inject; // starts the fault; returns its end
 };
 
 TEST_F(SaveStoreFile, FailedFlushKeepsEverythingAndRetries)
 {
-	auto connect = [](const fs::path &file, const char *sql) {
+	auto connect = [](const fs::path &file, const char *sql, const char *undo) {
 		sqlite3 *db = nullptr;
 		EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
 		EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-		return db;
+		return std::function<void()>([db, undo] {
+			EXPECT_EQ(sqlite3_exec(db, undo, nullptr, nullptr, nullptr), SQLITE_OK);
+			sqlite3_close(db);
+		});
+	};
+	FaultVfs vfs(dir);
+	auto fault = [&vfs](FaultVfs::Fault f) {
+		return [&vfs, f](const fs::path &) {
+			vfs.fault = f;
+			return std::function<void()>([&vfs] { vfs.fault = FaultVfs::Fault::None; });
+		};
 	};
 	const FlushFault faults[] = {
-	    {"another writer holds the lock", [&](const fs::path &f) { return connect(f, "BEGIN IMMEDIATE"); },
-	     "ROLLBACK"},
-	    {"a write fails halfway through the batch",
+	    {"another writer holds the lock", WriteProblem::InUse, false,
+	     [&](const fs::path &f) { return connect(f, "BEGIN IMMEDIATE", "ROLLBACK"); }},
+	    {"a write fails halfway through the batch", WriteProblem::Refused, false,
 	     [&](const fs::path &f) {
-		     return connect(f, "CREATE TRIGGER full BEFORE INSERT ON kv WHEN NEW.key = 'm' "
-		                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-	     },
-	     "DROP TRIGGER full"},
+		     return connect(f,
+		                    "CREATE TRIGGER full BEFORE INSERT ON kv WHEN NEW.key = 'm' "
+		                    "BEGIN SELECT RAISE(ABORT, 'no room for m'); END",
+		                    "DROP TRIGGER full");
+	     }},
+	    {"the disk is full", WriteProblem::DiskFull, false, fault(FaultVfs::Fault::DiskFull)},
+	    {"the save is read-only", WriteProblem::ReadOnly, true, fault(FaultVfs::Fault::ReadOnly)},
 	};
-	for(const FlushFault &fault : faults) {
-		SCOPED_TRACE(fault.what);
-		fs::remove(save);
+	for(const FlushFault &f : faults) {
+		SCOPED_TRACE(f.what);
+		fs::remove_all(dir);
+		fs::create_directories(dir);
 		OpenReport report;
+		{
+			auto first = openSave(report);
+			ASSERT_TRUE(first);
+			first->setInt("a", 1);
+			first->close();
+		}
+		std::function<void()> end;
+		if(f.fromTheStart)
+			end = f.inject(save);
 		auto store = openSave(report);
 		ASSERT_TRUE(store);
-		store->setInt("a", 1);
-		ASSERT_TRUE(store->flush());
-
-		sqlite3 *other = fault.inject(save);
+		EXPECT_EQ(report.outcome, Outcome::Loaded);
+		if(!f.fromTheStart)
+			end = f.inject(save);
 		store->setInt("a", 2);
 		store->setInt("m", 3);
 		store->setString("z", "zed");
@@ -317,16 +342,18 @@ TEST_F(SaveStoreFile, FailedFlushKeepsEverythingAndRetries)
 		EXPECT_FALSE(store->flush(true));
 		EXPECT_EQ(log.count(engine::log::Level::Error), 1) << "a failing streak is logged once";
 		EXPECT_TRUE(log.mentions(save.string()));
-		EXPECT_TRUE(store->dirty());
+		EXPECT_EQ(store->writeProblem(), f.problem);
+		EXPECT_NE(store->writeError(), "");
+		EXPECT_EQ(store->unsavedKeys(), (std::vector<std::string>{"a", "m", "z"}));
 		EXPECT_EQ(store->getInt("a"), 2);
 		EXPECT_EQ(store->getString("z"), "zed");
 		EXPECT_EQ(rawQuery(save, "SELECT i FROM kv WHERE key = 'a'"), "1") << "the failed batch left no part";
 		EXPECT_EQ(rawQuery(save, "SELECT count(*) FROM kv"), "1");
 
-		EXPECT_EQ(sqlite3_exec(other, fault.release, nullptr, nullptr, nullptr), SQLITE_OK);
-		sqlite3_close(other);
-		EXPECT_TRUE(store->flush());
+		end();
+		EXPECT_TRUE(store->flush()) << "the retry after the fault is gone writes everything";
 		EXPECT_FALSE(store->dirty());
+		EXPECT_EQ(store->writeProblem(), WriteProblem::None);
 		store->close();
 		auto reopened = openSave(report);
 		ASSERT_TRUE(reopened);
@@ -334,6 +361,27 @@ TEST_F(SaveStoreFile, FailedFlushKeepsEverythingAndRetries)
 		EXPECT_EQ(reopened->getInt("m"), 3);
 		EXPECT_EQ(reopened->getString("z"), "zed");
 	}
+}
+
+TEST_F(SaveStoreFile, ClosingWithUnwrittenChangesLogsTheirKeys)
+{
+	FaultVfs vfs(dir);
+	OpenReport report;
+	auto store = openSave(report);
+	ASSERT_TRUE(store);
+	store->setInt("kept", 1);
+	ASSERT_TRUE(store->flush());
+	vfs.fault = FaultVfs::Fault::DiskFull;
+	store->setInt("Coin", 50);
+	store->setString("LevelName", "Map");
+	LogCapture log;
+	store->close();
+	vfs.fault = FaultVfs::Fault::None;
+	EXPECT_TRUE(log.mentions("'Coin', 'LevelName'")) << "the log names every key that was not written";
+	auto reopened = openSave(report);
+	ASSERT_TRUE(reopened);
+	EXPECT_EQ(reopened->getInt("kept"), 1);
+	EXPECT_FALSE(reopened->hasKey("Coin"));
 }
 
 TEST_F(SaveStoreFile, LockedSaveIsRefusedNotTreatedAsDamaged)
@@ -437,7 +485,7 @@ struct Damage {
 	std::function<void(const fs::path &)> apply;
 };
 
-class SaveStoreDamage : public StoreFiles {};
+class SaveStoreDamage : public SaveStoreBackup {};
 
 TEST_F(SaveStoreDamage, DamagedSaveIsKeptAsideAndRecovered)
 {
@@ -470,10 +518,6 @@ TEST_F(SaveStoreDamage, DamagedSaveIsKeptAsideAndRecovered)
 		     EXPECT_EQ(rawQuery(f, "PRAGMA application_id = 1397115972; PRAGMA user_version = 1;"
 		                           "CREATE TABLE kv(key TEXT PRIMARY KEY, value BLOB)"),
 		               "");
-	     }},
-	    {"a value of the wrong type",
-	     [](const fs::path &f) {
-		     EXPECT_EQ(rawQuery(f, "UPDATE kv SET i = 'lots' WHERE key = 'Gold'"), "");
 	     }},
 	};
 	for(bool withBackup : {true, false}) {
@@ -510,6 +554,86 @@ TEST_F(SaveStoreDamage, DamagedSaveIsKeptAsideAndRecovered)
 	}
 }
 
+TEST_F(SaveStoreDamage, EmptyOrVanishedSaveGoesBackToTheBackup)
+{
+	const Damage damages[] = {
+	    {"zero-length", [](const fs::path &f) { writeBytes(f, ""); }},
+	    {"gone", [](const fs::path &f) { fs::remove(f); }},
+	};
+	for(const Damage &damage : damages) {
+		SCOPED_TRACE(damage.what);
+		fs::remove_all(dir);
+		fs::create_directories(dir);
+		makeSave(save, true);
+		damage.apply(save);
+		const bool hadFile = fs::exists(save);
+		LogCapture log;
+		OpenReport report;
+		auto store = openSave(report);
+		ASSERT_TRUE(store);
+		EXPECT_EQ(report.outcome, Outcome::RestoredBackup);
+		EXPECT_NE(report.message, "");
+		EXPECT_EQ(store->getInt("Gold"), 100);
+		EXPECT_EQ(report.setAside.empty(), !hadFile) << "an empty file is kept aside too";
+		// The next day's backup is taken from the restored game, never from an empty one.
+		store->setInt("Day", 2);
+		ASSERT_TRUE(store->flush());
+		store->close();
+		EXPECT_EQ(openBackupCopy()->getInt("Gold"), 100);
+	}
+}
+
+TEST_F(SaveStoreDamage, AnUnreadableValueCostsOnlyItsKey)
+{
+	const struct {
+		const char *what;
+		const char *sql; // spoils the row of key 'Gold'
+	} rows[] = {
+	    {"an int beyond 32 bits", "UPDATE kv SET i = 5000000000 WHERE key = 'Gold'"},
+	    {"an int that is text", "UPDATE kv SET i = 'lots' WHERE key = 'Gold'"},
+	    {"an int that is NULL", "UPDATE kv SET i = NULL WHERE key = 'Gold'"},
+	    {"a NULL float", "UPDATE kv SET kind = 1, i = NULL, f = NULL WHERE key = 'Gold'"},
+	    {"a float beyond float range", "UPDATE kv SET kind = 1, i = NULL, f = 1e300 WHERE key = 'Gold'"},
+	    {"a string that is a blob", "UPDATE kv SET kind = 2, i = NULL, s = x'00ff' WHERE key = 'Gold'"},
+	    {"an unknown kind", "UPDATE kv SET kind = 7 WHERE key = 'Gold'"},
+	    {"a kind that is text", "UPDATE kv SET kind = 'int' WHERE key = 'Gold'"},
+	};
+	for(const auto &row : rows) {
+		SCOPED_TRACE(row.what);
+		fs::remove_all(dir);
+		fs::create_directories(dir);
+		makeSave(save, true);
+		ASSERT_EQ(rawQuery(save, row.sql), "");
+		const std::string damagedBytes = readBytes(save);
+
+		LogCapture log;
+		OpenReport report;
+		auto store = openSave(report);
+		ASSERT_TRUE(store);
+		EXPECT_EQ(report.outcome, Outcome::Mended);
+		EXPECT_NE(report.message, "");
+		EXPECT_EQ(report.lostKeys, std::vector<std::string>{"Gold"});
+		EXPECT_TRUE(log.mentions("'Gold'")) << "the log names the key";
+		EXPECT_FALSE(store->hasKey("Gold")) << "the key reads as missing";
+		EXPECT_EQ(store->getString("row399"), std::string(100, static_cast<char>('a' + 399 % 26)))
+		    << "everything else is kept";
+		EXPECT_EQ(store->getInt("Day"), 1);
+		ASSERT_FALSE(report.setAside.empty());
+		EXPECT_EQ(readBytes(report.setAside), damagedBytes) << "the original is kept byte for byte";
+
+		// A new day in this session does not replace the backup, which still holds the lost value.
+		store->setInt("Day", 2);
+		ASSERT_TRUE(store->flush());
+		store->close();
+		EXPECT_EQ(openBackupCopy()->getInt("Gold"), 100);
+
+		auto reopened = openSave(report);
+		ASSERT_TRUE(reopened);
+		EXPECT_EQ(report.outcome, Outcome::Loaded) << "the unreadable row is gone, the save is sound again";
+		EXPECT_EQ(reopened->getInt("Day"), 2);
+	}
+}
+
 TEST_F(SaveStoreDamage, BadBackupMeansANewGameAndBothFilesStay)
 {
 	makeSave(save, true);
@@ -523,6 +647,7 @@ TEST_F(SaveStoreDamage, BadBackupMeansANewGameAndBothFilesStay)
 	ASSERT_TRUE(store);
 	EXPECT_EQ(report.outcome, Outcome::NewGameAfterDamage);
 	EXPECT_EQ(readBytes(report.setAside).substr(0, 9), "more junk");
+	EXPECT_EQ(readBytes(report.backupAside), "junk") << "the unusable backup is kept aside as well";
 	EXPECT_FALSE(store->hasKey("Gold"));
 
 	// A second damage keeps the first set-aside file too.
@@ -533,6 +658,7 @@ TEST_F(SaveStoreDamage, BadBackupMeansANewGameAndBothFilesStay)
 	EXPECT_NE(second.setAside, report.setAside);
 	EXPECT_EQ(readBytes(second.setAside), std::string(200, 'q'));
 	EXPECT_EQ(readBytes(report.setAside).substr(0, 9), "more junk");
+	EXPECT_EQ(readBytes(report.backupAside), "junk");
 }
 
 } // namespace
