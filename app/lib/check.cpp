@@ -12,9 +12,28 @@
 
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace app {
+
+namespace {
+
+// Every template name an object entry of the document places ({"template": NAME, ...}).
+void collectPlacedTemplates(const engine::Json &j, std::set<std::string> &out)
+{
+	if(j.is_object()) {
+		if(j.contains("template") && j["template"].is_string())
+			out.insert(j["template"].get<std::string>());
+		for(const auto &item : j.items())
+			collectPlacedTemplates(item.value(), out);
+	} else if(j.is_array()) {
+		for(const auto &item : j)
+			collectPlacedTemplates(item, out);
+	}
+}
+
+} // namespace
 
 ContentEngine::ContentEngine(const std::filesystem::path &root) : content(root)
 {
@@ -41,8 +60,17 @@ int checkContent(const std::filesystem::path &root, std::ostream &out)
 		++scenes;
 		buildScene(engine, *content.findScene(name), errors);
 	}
+	// A template placed by scene data is checked where it is placed (it may name objects of its scene
+	// from the root); the others are copied by code, so each must build on its own.
+	std::set<std::string> placed;
+	for(const std::string &name : content.sceneNames())
+		collectPlacedTemplates(content.findScene(name)->doc, placed);
+	for(const std::string &name : content.templateNames())
+		collectPlacedTemplates(content.findTemplate(name)->doc, placed);
 	for(const std::string &name : content.templateNames()) {
 		++templates;
+		if(placed.count(name))
+			continue;
 		engine::Scene scratch(engine, "template check", engine.nextSceneSerial());
 		instantiateTemplate(scratch, *content.findTemplate(name), nullptr, {}, 0, {}, errors);
 	}

@@ -9,8 +9,10 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -22,9 +24,9 @@ constexpr int kMaxTemplateDepth = 16;
 // Objects one load may build: eight times the map (about 2 400), so a runaway template stops quickly.
 constexpr int kMaxObjectsPerLoad = 20000;
 
-const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",  "active",
-                                              "position", "rotation", "scale",  "components",
-                                              "children", "template", "comment"};
+const std::vector<std::string> kObjectKeys = {"name",      "tag",    "layer",      "active",   "position",
+                                              "rotation",  "scale",  "components", "children", "template",
+                                              "overrides", "before", "comment"};
 
 // Why a number given for an object's position, rotation or scale cannot be used, or "" when it can.
 std::string transformProblem(const std::string &key, const Json &n)
@@ -54,6 +56,46 @@ struct Pending {
 	std::string file;     // where it came from
 	std::string pointer;  // JSON pointer of `fields`
 	GameObject *base;     // paths are relative to this (nullptr: scene root)
+};
+
+// Template copies are built from the template's own file with layers of changes laid over its objects:
+// the entry that places the copy (its keys, components and children), each outer layer where a template
+// is itself a copy of another, and "overrides" entries, which reach an object inside the copy by path.
+struct Overlay {
+	const Json *j;         // object keys, "components" and "children" laid over the object
+	std::string file;      // where it is written
+	std::string pointer;   // its JSON pointer
+	GameObject *base;      // its paths are relative to this (nullptr: the scene root)...
+	GameObject **copyRoot; // ...or, when set, to the copy this slot is filled with once made
+	GameObject *pathBase() const { return copyRoot ? *copyRoot : base; }
+};
+
+// An "overrides" entry on its way down to the object its path names.
+struct Reaching {
+	std::string rest;  // the path still to go, below the object being built
+	Overlay overlay;   // laid over that object when it arrives
+	std::size_t entry; // its record in Builder::overrides_
+};
+
+// What an object being built gets from the copies it is part of.
+struct Layers {
+	std::vector<Overlay> over;      // laid over the object itself, innermost first
+	std::vector<Reaching> reaching; // on their way to objects below it
+};
+
+// A component planned for an object: its type and the field sets laid on it, in order.
+struct PlannedComponent {
+	const ComponentType *type; // what to add
+	std::vector<Pending> sets; // the template's fields, then each layer's
+};
+
+// A child planned for an object, in sibling order.
+struct PlannedChild {
+	std::string name;    // its name once built, for "before" and override paths
+	const Json *j;       // its entry
+	std::string file;    // where it is written
+	std::string pointer; // the entry's JSON pointer
+	GameObject *base;    // its paths are relative to this
 };
 
 class Builder {
@@ -88,9 +130,29 @@ private:
 	// Counts one more object; false once the load has built as many as it may (reported once) or stopped.
 	bool countObject(const std::string &file, const std::string &ptr, const GameObject *parent);
 	void applyObjectKeys(GameObject &o, const Json &j, const std::string &file, const std::string &ptr);
-	void addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
-	                   GameObject *base, bool overrides);
 	Value toValue(const Json &j, const std::string &file, const std::string &ptr, const GameObject *o);
+
+	// Template copies and their layers (see Overlay).
+	GameObject *place(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
+	                  GameObject *base, bool templateRoot, int depth, Layers layers);
+	GameObject *placeCopy(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
+	                      GameObject *base, bool templateRoot, int depth, Layers layers);
+	void readOverrides(const Json &j, const Overlay &own, const std::string &copyPath,
+	                   const std::string &templateName, Layers &into);
+	struct OverrideEntry;
+	void reportOverrideThatNamesNothing(const OverrideEntry &e, const GameObject *copy);
+	void planComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+	                    GameObject *base, bool laid, std::vector<PlannedComponent> &plan);
+	void addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+	                   GameObject *base, const std::vector<Overlay> &over);
+	void planChildren(const GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+	                  GameObject *base, std::vector<PlannedChild> &plan);
+	void addChildren(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+	                 GameObject *base, int depth, const Layers &layers);
+	std::string plannedName(const Json &j, int depth) const;
+	// Where "before" puts a new entry among names planned so far (their end if it names none).
+	std::size_t placeBefore(const Json &entry, const std::vector<std::string> &names, const std::string &file,
+	                        const std::string &ptr, const GameObject *o);
 
 	Scene &scene_;
 	Content &content_;
@@ -102,6 +164,16 @@ private:
 	int built_ = 0;                             // objects this load has built
 	bool stopped_ = false;                      // a runaway template was reported: nothing more is built
 	std::vector<std::string> expanding_;        // names of the templates being copied, outermost first
+	std::deque<GameObject *> copyRoots_;        // slots filled with copy roots as they are made
+	// Every "overrides" entry read, to report those whose path names no object of the copy.
+	struct OverrideEntry {
+		std::string file, pointer; // where it is written
+		std::string copyPath;      // the copy's path, for messages
+		std::string path;          // the path it names inside the copy
+		std::string templateName;  // the template copied
+		bool arrived = false;      // it reached its object
+	};
+	std::vector<OverrideEntry> overrides_;
 };
 
 bool Builder::countObject(const std::string &file, const std::string &ptr, const GameObject *parent)
@@ -178,7 +250,8 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 				out[i] = v[i].get<float>();
 			}
 		};
-		if(key == "name" || key == "template" || key == "components" || key == "children" || key == "comment")
+		if(key == "name" || key == "template" || key == "components" || key == "children" ||
+		   key == "comment" || key == "overrides" || key == "before")
 			continue;
 		if(key == "tag" || key == "layer") {
 			if(!v.is_string())
@@ -207,8 +280,194 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 	}
 }
 
-void Builder::addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
-                            GameObject *base, bool overrides)
+GameObject *Builder::build(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
+                           GameObject *base, bool templateRoot, int depth)
+{
+	return place(j, file, ptr, parent, base, templateRoot, depth, {});
+}
+
+GameObject *Builder::place(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
+                           GameObject *base, bool templateRoot, int depth, Layers layers)
+{
+	if(stopped_)
+		return nullptr;
+	if(!j.is_object()) {
+		error(file, ptr, parent, "an object must be a JSON object");
+		return nullptr;
+	}
+	if(j.contains("template"))
+		return placeCopy(j, file, ptr, parent, base, templateRoot, depth, std::move(layers));
+	if(!j.contains("name") || !j["name"].is_string()) {
+		error(file, ptr + "/name", parent, "an object needs a \"name\" text");
+		return nullptr;
+	}
+	if(!countObject(file, ptr, parent))
+		return nullptr;
+	GameObject *o = scene_.create(j["name"].get<std::string>(), parent, false);
+	// An object of a copy is known by the outermost entry that changed it (a copy's root: where it is placed).
+	where_[o] =
+	    layers.over.empty() ? Where{file, ptr} : Where{layers.over.back().file, layers.over.back().pointer};
+	if(templateRoot)
+		base = o;
+	for(const Overlay &ov : layers.over)
+		if(ov.copyRoot && !*ov.copyRoot)
+			*ov.copyRoot = o;
+	applyObjectKeys(*o, j, file, ptr);
+	if(j.contains("overrides"))
+		error(file, ptr + "/overrides", o,
+		      "\"overrides\" change objects inside a template copy; this is no copy");
+	for(const Overlay &ov : layers.over)
+		applyObjectKeys(*o, *ov.j, ov.file, ov.pointer);
+	addComponents(*o, j, file, ptr, base, layers.over);
+	addChildren(*o, j, file, ptr, base, depth, layers);
+	// A copy takes the name it is placed under once built, as a copy made by code does.
+	for(const Overlay &ov : layers.over)
+		if(ov.j->contains("name")) {
+			if((*ov.j)["name"].is_string())
+				o->name = (*ov.j)["name"].get<std::string>();
+			else
+				error(ov.file, ov.pointer + "/name", o, "\"name\" must be a text");
+		}
+	return o;
+}
+
+GameObject *Builder::placeCopy(const Json &j, const std::string &file, const std::string &ptr,
+                               GameObject *parent, GameObject *base, bool templateRoot, int depth,
+                               Layers layers)
+{
+	// A copy that cannot be made is named by the path it would have had.
+	const std::string given = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+	auto wouldBe = [&](const std::string &name) { return (parent ? parent->path() + "/" : "") + name; };
+	const Json &t = j["template"];
+	if(!t.is_string()) {
+		error(file, ptr + "/template", wouldBe(given), "\"template\" must be a template name");
+		return nullptr;
+	}
+	const std::string name = t.get<std::string>();
+	const TemplateAsset *asset = content_.findTemplate(name);
+	if(!asset) {
+		error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
+		      "no template \"" + name + "\"" + didYouMean(name, content_.templateNames()));
+		return nullptr;
+	}
+	if(depth >= kMaxTemplateDepth) {
+		// Reported once: the copies beside this one would all say the same.
+		stopped_ = true;
+		error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
+		      "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep copying \"" + name +
+		          "\" (does it include itself?)");
+		return nullptr;
+	}
+	Overlay own{&j, file, ptr, base, nullptr};
+	if(templateRoot) {
+		// A template that is a copy of another: its paths are within the copy being made.
+		copyRoots_.push_back(nullptr);
+		own.copyRoot = &copyRoots_.back();
+	}
+	Layers inner;
+	inner.over.push_back(own);
+	inner.over.insert(inner.over.end(), layers.over.begin(), layers.over.end());
+	const std::size_t first = overrides_.size();
+	readOverrides(j, own, wouldBe(given.empty() ? plannedName(asset->doc, depth + 1) : given), name, inner);
+	const std::size_t end = overrides_.size();
+	inner.reaching.insert(inner.reaching.end(), layers.reaching.begin(), layers.reaching.end());
+	expanding_.push_back(name);
+	GameObject *o = place(asset->doc, asset->file, "", parent, nullptr, true, depth + 1, std::move(inner));
+	expanding_.pop_back();
+	for(std::size_t i = first; i < end; ++i)
+		if(!overrides_[i].arrived)
+			reportOverrideThatNamesNothing(overrides_[i], o);
+	return o;
+}
+
+void Builder::readOverrides(const Json &j, const Overlay &own, const std::string &copyPath,
+                            const std::string &templateName, Layers &into)
+{
+	if(!j.contains("overrides"))
+		return;
+	const Json &list = j["overrides"];
+	const std::string at = own.pointer + "/overrides";
+	if(!list.is_object()) {
+		error(own.file, at, copyPath, "\"overrides\" must be an object of {\"path/in/the/copy\": {changes}}");
+		return;
+	}
+	for(auto it = list.begin(); it != list.end(); ++it) {
+		const std::string eat = at + "/" + escapePointer(it.key());
+		const Json &changes = it.value();
+		if(!changes.is_object()) {
+			error(own.file, eat, copyPath,
+			      "an override is an object of keys, \"components\" and \"children\"");
+			continue;
+		}
+		bool sound = true;
+		for(const char *key : {"name", "template", "overrides"})
+			if(changes.contains(key)) {
+				error(own.file, eat + "/" + key, copyPath,
+				      std::string("an override changes an object of the copy in place; it cannot change \"") +
+				          key + "\"");
+				sound = false;
+			}
+		if(!sound)
+			continue;
+		overrides_.push_back({own.file, eat, copyPath, it.key(), templateName});
+		Overlay ov = own;
+		ov.j = &changes;
+		ov.pointer = eat;
+		into.reaching.push_back({it.key(), ov, overrides_.size() - 1});
+	}
+}
+
+void Builder::reportOverrideThatNamesNothing(const OverrideEntry &e, const GameObject *copy)
+{
+	std::vector<std::string> paths;
+	if(copy) {
+		const std::string prefix = copy->path() + "/";
+		std::vector<const GameObject *> todo(copy->children().begin(), copy->children().end());
+		while(!todo.empty()) {
+			const GameObject *o = todo.back();
+			todo.pop_back();
+			paths.push_back(o->path().substr(prefix.size()));
+			todo.insert(todo.end(), o->children().begin(), o->children().end());
+		}
+	}
+	error(e.file, e.pointer, copy ? copy->path() : e.copyPath,
+	      "no object \"" + e.path + "\" in this copy of \"" + e.templateName + "\" to override" +
+	          didYouMean(e.path, paths));
+}
+
+std::string Builder::plannedName(const Json &j, int depth) const
+{
+	if(!j.is_object())
+		return {};
+	if(j.contains("name") && j["name"].is_string())
+		return j["name"].get<std::string>();
+	if(j.contains("template") && j["template"].is_string() && depth < kMaxTemplateDepth)
+		if(const TemplateAsset *asset = content_.findTemplate(j["template"].get<std::string>()))
+			return plannedName(asset->doc, depth + 1);
+	return {};
+}
+
+std::size_t Builder::placeBefore(const Json &entry, const std::vector<std::string> &names,
+                                 const std::string &file, const std::string &ptr, const GameObject *o)
+{
+	if(!entry.contains("before"))
+		return names.size();
+	const Json &before = entry["before"];
+	if(before.is_string()) {
+		for(std::size_t i = 0; i < names.size(); ++i)
+			if(names[i] == before.get<std::string>())
+				return i;
+		error(file, ptr + "/before", o,
+		      "\"before\" names no earlier entry \"" + before.get<std::string>() + "\"" +
+		          didYouMean(before.get<std::string>(), names));
+	} else {
+		error(file, ptr + "/before", o, "\"before\" must be a name");
+	}
+	return names.size();
+}
+
+void Builder::planComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+                             GameObject *base, bool laid, std::vector<PlannedComponent> &plan)
 {
 	if(!j.contains("components"))
 		return;
@@ -221,12 +480,16 @@ void Builder::addComponents(GameObject &o, const Json &j, const std::string &fil
 	for(std::size_t i = 0; i < list.size(); ++i) {
 		const Json &entry = list[i];
 		const std::string eat = at + "/" + std::to_string(i);
-		if(!entry.is_object() || entry.size() != 1) {
+		// {"Type": {fields}}; one added to a copy may say "before": "Type" to go before another.
+		if(!entry.is_object() || entry.size() != (entry.contains("before") ? 2u : 1u)) {
 			error(file, eat, &o, "a component is written {\"Type\": {fields}}");
 			continue;
 		}
-		const std::string typeName = entry.begin().key();
-		const Json &fields = entry.begin().value();
+		auto typeEntry = entry.begin();
+		if(typeEntry.key() == "before")
+			++typeEntry;
+		const std::string typeName = typeEntry.key();
+		const Json &fields = typeEntry.value();
 		const std::string fat = eat + "/" + escapePointer(typeName);
 		const ComponentType *type = registry_.find(typeName);
 		if(!type) {
@@ -238,88 +501,89 @@ void Builder::addComponents(GameObject &o, const Json &j, const std::string &fil
 			error(file, fat, &o, "the fields of " + typeName + " must be an object");
 			continue;
 		}
-		Component *c = overrides ? o.find(*type) : nullptr;
-		if(!c)
-			c = o.add(*type);
-		given_[c];
-		pending_.push_back({c, &fields, file, fat, base});
+		const Pending set{nullptr, &fields, file, fat, base};
+		// Laid over a copy, a type the copy has already changes that component's settings.
+		auto same =
+		    std::find_if(plan.begin(), plan.end(), [&](const PlannedComponent &p) { return p.type == type; });
+		if(laid && same != plan.end()) {
+			if(entry.contains("before"))
+				error(file, eat + "/before", &o,
+				      "\"before\" places a component added to the copy; the copy's own " + typeName +
+				          " keeps its place");
+			same->sets.push_back(set);
+			continue;
+		}
+		std::vector<std::string> names;
+		for(const PlannedComponent &p : plan)
+			names.push_back(p.type->name);
+		const std::size_t where = placeBefore(entry, names, file, eat, &o);
+		plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(where), PlannedComponent{type, {set}});
 	}
 }
 
-GameObject *Builder::build(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
-                           GameObject *base, bool templateRoot, int depth)
+void Builder::addComponents(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+                            GameObject *base, const std::vector<Overlay> &over)
 {
-	if(stopped_)
-		return nullptr;
-	if(!j.is_object()) {
-		error(file, ptr, parent, "an object must be a JSON object");
-		return nullptr;
-	}
-	GameObject *o = nullptr;
-	if(j.contains("template")) {
-		// A copy that cannot be made is named by the path it would have had.
-		const std::string given =
-		    j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-		auto wouldBe = [&](const std::string &name) { return (parent ? parent->path() + "/" : "") + name; };
-		const Json &t = j["template"];
-		if(!t.is_string()) {
-			error(file, ptr + "/template", wouldBe(given), "\"template\" must be a template name");
-			return nullptr;
-		}
-		const std::string name = t.get<std::string>();
-		const TemplateAsset *asset = content_.findTemplate(name);
-		if(!asset) {
-			error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
-			      "no template \"" + name + "\"" + didYouMean(name, content_.templateNames()));
-			return nullptr;
-		}
-		if(depth >= kMaxTemplateDepth) {
-			// Reported once: the copies beside this one would all say the same.
-			stopped_ = true;
-			error(file, ptr + "/template", wouldBe(given.empty() ? name : given),
-			      "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep copying \"" +
-			          name + "\" (does it include itself?)");
-			return nullptr;
-		}
-		expanding_.push_back(name);
-		o = build(asset->doc, asset->file, "", parent, nullptr, true, depth + 1);
-		expanding_.pop_back();
-		if(!o)
-			return nullptr;
-		where_[o] = {file, ptr};
-		if(j.contains("name")) {
-			if(j["name"].is_string())
-				o->name = j["name"].get<std::string>();
-			else
-				error(file, ptr + "/name", o, "\"name\" must be a text");
-		}
-		applyObjectKeys(*o, j, file, ptr);
-		addComponents(*o, j, file, ptr, base, true);
-	} else {
-		if(!j.contains("name") || !j["name"].is_string()) {
-			error(file, ptr + "/name", parent, "an object needs a \"name\" text");
-			return nullptr;
-		}
-		if(!countObject(file, ptr, parent))
-			return nullptr;
-		o = scene_.create(j["name"].get<std::string>(), parent, false);
-		where_[o] = {file, ptr};
-		if(templateRoot)
-			base = o;
-		applyObjectKeys(*o, j, file, ptr);
-		addComponents(*o, j, file, ptr, base, false);
-	}
-	if(j.contains("children")) {
-		const Json &children = j["children"];
-		if(!children.is_array()) {
-			error(file, ptr + "/children", o, "\"children\" must be a list of objects");
-		} else {
-			for(std::size_t i = 0; i < children.size(); ++i)
-				build(children[i], file, ptr + "/children/" + std::to_string(i), o, base, false, depth);
-			checkSiblings(o->children(), "children");
+	std::vector<PlannedComponent> plan;
+	planComponents(o, j, file, ptr, base, false, plan);
+	for(const Overlay &ov : over)
+		planComponents(o, *ov.j, ov.file, ov.pointer, ov.pathBase(), true, plan);
+	for(PlannedComponent &p : plan) {
+		Component *c = o.add(*p.type);
+		given_[c];
+		for(Pending &set : p.sets) {
+			set.component = c;
+			pending_.push_back(set);
 		}
 	}
-	return o;
+}
+
+void Builder::planChildren(const GameObject &o, const Json &j, const std::string &file,
+                           const std::string &ptr, GameObject *base, std::vector<PlannedChild> &plan)
+{
+	if(!j.contains("children"))
+		return;
+	const Json &children = j["children"];
+	if(!children.is_array()) {
+		error(file, ptr + "/children", &o, "\"children\" must be a list of objects");
+		return;
+	}
+	for(std::size_t i = 0; i < children.size(); ++i) {
+		const Json &c = children[i];
+		const std::string cat = ptr + "/children/" + std::to_string(i);
+		std::vector<std::string> names;
+		for(const PlannedChild &p : plan)
+			names.push_back(p.name);
+		const std::size_t where = c.is_object() ? placeBefore(c, names, file, cat, &o) : plan.size();
+		plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(where),
+		            PlannedChild{plannedName(c, 0), &c, file, cat, base});
+	}
+}
+
+void Builder::addChildren(GameObject &o, const Json &j, const std::string &file, const std::string &ptr,
+                          GameObject *base, int depth, const Layers &layers)
+{
+	std::vector<PlannedChild> plan;
+	planChildren(o, j, file, ptr, base, plan);
+	for(const Overlay &ov : layers.over)
+		planChildren(o, *ov.j, ov.file, ov.pointer, ov.pathBase(), plan);
+	for(const PlannedChild &c : plan) {
+		// Overrides whose path goes through this child travel on; those that end here are laid over it.
+		Layers below;
+		for(const Reaching &r : layers.reaching) {
+			const std::size_t slash = r.rest.find('/');
+			if(r.rest.compare(0, slash, c.name) != 0)
+				continue;
+			if(slash == std::string::npos) {
+				below.over.push_back(r.overlay);
+				overrides_[r.entry].arrived = true;
+			} else {
+				below.reaching.push_back({r.rest.substr(slash + 1), r.overlay, r.entry});
+			}
+		}
+		place(*c.j, c.file, c.pointer, &o, c.base, false, depth, std::move(below));
+	}
+	checkSiblings(o.children(), "children");
 }
 
 void Builder::checkSiblings(const std::vector<GameObject *> &siblings, const std::string &what)

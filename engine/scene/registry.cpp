@@ -225,14 +225,19 @@ std::string setObjectRef(ObjectId &out, const Value &v, SetContext &ctx, std::ty
 			return "no scene to find \"" + v.str + "\" in";
 		o = ctx.scene->findPath(v.str, ctx.base);
 		if(!o) {
+			// Suggest paths written the way this one is: from the scene root or within the copy.
+			const bool fromRoot = !ctx.base || v.str.starts_with('/');
 			std::vector<std::string> paths;
-			if(ctx.base)
+			if(!fromRoot)
 				for(const GameObject *c : ctx.base->children())
 					collectPaths(*c, paths);
 			else
 				for(const GameObject *r : ctx.scene->roots())
 					collectPaths(*r, paths);
-			if(ctx.base) {
+			if(fromRoot && v.str.starts_with('/'))
+				for(std::string &p : paths)
+					p = "/" + p;
+			if(!fromRoot) {
 				const std::string prefix = ctx.base->path() + "/";
 				for(std::string &p : paths)
 					if(p.starts_with(prefix))

@@ -86,7 +86,7 @@ GameObject *Scene::resolve(ObjectId id) const
 
 GameObject *Scene::findPath(std::string_view path, const GameObject *base) const
 {
-	if(base)
+	if(base && !path.starts_with('/'))
 		return base->findPath(path);
 	if(!path.empty() && path.front() == '/')
 		path.remove_prefix(1);

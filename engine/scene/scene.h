@@ -50,7 +50,8 @@ public:
 
 	GameObject *resolve(ObjectId id) const;
 	const std::vector<GameObject *> &roots() const { return roots_; }
-	// An object by path from the root ("/Name" or "A/B"), or from base when base is given.
+	// An object by path from base when given ("A/B"; "" is base itself), else from the root; a path that
+	// starts with "/" ("/Canvas/Hud") is from the root even with a base (a template naming its scene).
 	GameObject *findPath(std::string_view path, const GameObject *base = nullptr) const;
 	// The first object of that name anywhere, in scene order.
 	GameObject *findByName(std::string_view name) const;
