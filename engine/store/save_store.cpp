@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -720,7 +721,7 @@ bool SaveStore::prepare(std::string &reason)
 	return rc == SQLITE_OK;
 }
 
-bool SaveStore::reconnect()
+bool SaveStore::reconnect(std::string &error)
 {
 	finishStatements();
 	sqlite3_close(db_);
@@ -739,7 +740,7 @@ bool SaveStore::reconnect()
 	finishStatements();
 	sqlite3_close(db_);
 	db_ = nullptr;
-	problemText_ = "cannot open " + file_.string() + " again: " + reason;
+	error = "cannot open " + file_.string() + " again: " + reason;
 	return false;
 }
 
@@ -792,11 +793,15 @@ SaveStore::Node &SaveStore::add(Node &&node)
 	return added;
 }
 
-SaveStore::Node &SaveStore::findForWrite(std::string_view key, bool &created)
+SaveStore::TableLock::TableLock(std::atomic_flag &flag) : flag_(flag)
 {
-	++writeCount_;
-	const Node *found = lookup(key);
-	created = !found;
+	while(flag_.test_and_set(std::memory_order_acquire))
+		while(flag_.test(std::memory_order_relaxed))
+			std::this_thread::yield();
+}
+
+SaveStore::Node &SaveStore::nodeFor(const Node *found, std::string_view key)
+{
 	if(found)
 		return const_cast<Node &>(*found);
 	Node fresh;
@@ -855,16 +860,17 @@ void SaveStore::markChanged(Node &node)
 		node.dirty = true;
 		dirtyList_.push_back(&node);
 	}
-	if(node.key == kDayKey)
-		backupDue_ = true;
 }
 
+// Sets look the key up without the lock (only this thread changes the table) and take it to write.
 void SaveStore::setInt(std::string_view key, std::int32_t value)
 {
-	bool created = false;
-	Node &e = findForWrite(key, created);
-	if(!created && e.kind == Kind::Int && e.i == value)
+	++writeCount_;
+	const Node *found = lookup(key);
+	if(found && found->kind == Kind::Int && found->i == value)
 		return;
+	TableLock lock(tableLock_);
+	Node &e = nodeFor(found, key);
 	e.kind = Kind::Int;
 	e.i = value;
 	e.s.clear();
@@ -877,10 +883,13 @@ void SaveStore::setFloat(std::string_view key, float value)
 		log::warn("save store: NaN written to '" + std::string(key) + "', stored as 0");
 		value = 0.0f;
 	}
-	bool created = false;
-	Node &e = findForWrite(key, created);
-	if(!created && e.kind == Kind::Float && e.f == value && std::signbit(e.f) == std::signbit(value))
+	++writeCount_;
+	const Node *found = lookup(key);
+	if(found && found->kind == Kind::Float && found->f == value &&
+	   std::signbit(found->f) == std::signbit(value))
 		return;
+	TableLock lock(tableLock_);
+	Node &e = nodeFor(found, key);
 	e.kind = Kind::Float;
 	e.f = value;
 	e.s.clear();
@@ -889,10 +898,12 @@ void SaveStore::setFloat(std::string_view key, float value)
 
 void SaveStore::setString(std::string_view key, std::string_view value)
 {
-	bool created = false;
-	Node &e = findForWrite(key, created);
-	if(!created && e.kind == Kind::String && e.s == value)
+	++writeCount_;
+	const Node *found = lookup(key);
+	if(found && found->kind == Kind::String && found->s == value)
 		return;
+	TableLock lock(tableLock_);
+	Node &e = nodeFor(found, key);
 	e.kind = Kind::String;
 	e.s.assign(value);
 	markChanged(e);
@@ -935,13 +946,38 @@ WriteProblem problemOf(int rc)
 
 } // namespace
 
-bool SaveStore::writeBatch(bool fullSync)
+SaveStore::Batch SaveStore::takeChanges()
+{
+	Batch batch;
+	TableLock lock(tableLock_);
+	batch.deletes.swap(pendingDeletes_);
+	batch.rows.reserve(dirtyList_.size());
+	for(Node *node : dirtyList_) {
+		batch.rows.push_back(Row{node, node->key, node->kind, node->i, node->f, node->s});
+		node->dirty = false;
+	}
+	dirtyList_.clear();
+	return batch;
+}
+
+void SaveStore::giveBack(Batch &&batch)
+{
+	TableLock lock(tableLock_);
+	// Removals that failed come before any asked for since, as they were asked for first.
+	batch.deletes.insert(batch.deletes.end(), std::make_move_iterator(pendingDeletes_.begin()),
+	                     std::make_move_iterator(pendingDeletes_.end()));
+	pendingDeletes_ = std::move(batch.deletes);
+	for(const Row &row : batch.rows)
+		markChanged(*row.node); // a node changed again since is pending already, with its newer value
+}
+
+int SaveStore::writeBatch(const Batch &batch, bool fullSync)
 {
 	if(fullSync)
 		run(db_, "PRAGMA synchronous = FULL");
 	int rc = sqlite3_step(begin_);
 	sqlite3_reset(begin_);
-	for(const std::string &key : pendingDeletes_) {
+	for(const std::string &key : batch.deletes) {
 		if(rc != SQLITE_DONE)
 			break;
 		sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -949,86 +985,115 @@ bool SaveStore::writeBatch(bool fullSync)
 		sqlite3_reset(delete_);
 	}
 	sqlite3_clear_bindings(delete_);
-	if(rc == SQLITE_DONE) {
-		for(const Node *node : dirtyList_) {
-			const std::string &key = node->key;
-			const Node &e = *node;
-			sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-			sqlite3_bind_int(upsert_, 2, static_cast<int>(e.kind));
-			if(e.kind == Kind::Int)
-				sqlite3_bind_int(upsert_, 3, e.i);
-			else
-				sqlite3_bind_null(upsert_, 3);
-			if(e.kind == Kind::Float)
-				sqlite3_bind_double(upsert_, 4, e.f);
-			else
-				sqlite3_bind_null(upsert_, 4);
-			if(e.kind == Kind::String)
-				sqlite3_bind_text(upsert_, 5, e.s.data(), static_cast<int>(e.s.size()), SQLITE_STATIC);
-			else
-				sqlite3_bind_null(upsert_, 5);
-			rc = sqlite3_step(upsert_);
-			sqlite3_reset(upsert_);
-			if(rc != SQLITE_DONE)
-				break;
-		}
-		sqlite3_clear_bindings(upsert_);
+	for(const Row &e : batch.rows) {
+		if(rc != SQLITE_DONE)
+			break;
+		sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+		sqlite3_bind_int(upsert_, 2, static_cast<int>(e.kind));
+		if(e.kind == Kind::Int)
+			sqlite3_bind_int(upsert_, 3, e.i);
+		else
+			sqlite3_bind_null(upsert_, 3);
+		if(e.kind == Kind::Float)
+			sqlite3_bind_double(upsert_, 4, e.f);
+		else
+			sqlite3_bind_null(upsert_, 4);
+		if(e.kind == Kind::String)
+			sqlite3_bind_text(upsert_, 5, e.s.data(), static_cast<int>(e.s.size()), SQLITE_STATIC);
+		else
+			sqlite3_bind_null(upsert_, 5);
+		rc = sqlite3_step(upsert_);
+		sqlite3_reset(upsert_);
 	}
+	sqlite3_clear_bindings(upsert_);
 	if(rc == SQLITE_DONE) {
 		rc = sqlite3_step(commit_);
 		sqlite3_reset(commit_);
 	}
-	bool ok = rc == SQLITE_DONE;
-	if(!ok) {
-		std::string error = describe(rc, db_);
-		if(!sqlite3_get_autocommit(db_)) {
-			sqlite3_step(rollback_);
-			sqlite3_reset(rollback_);
-		}
-		const WriteProblem problem = problemOf(rc);
-		if(!failing_ || problem != problem_)
-			log::error("save store: could not save " + file_.string() + ": " + error + "; will retry");
-		problem_ = problem;
-		problemText_ = error;
+	if(rc != SQLITE_DONE && !sqlite3_get_autocommit(db_)) {
+		sqlite3_step(rollback_);
+		sqlite3_reset(rollback_);
 	}
 	if(fullSync)
 		run(db_, "PRAGMA synchronous = NORMAL");
-	return ok;
+	return rc;
 }
 
 bool SaveStore::flush(bool fullSync)
 {
+	std::lock_guard disk(diskMutex_);
 	if(finished_) {
 		log::error("save store: flush after the save was closed");
 		return false;
 	}
-	if(lastTick_)
-		flushClock_ = lastTick_;
-	if(dirty() && !file_.empty()) {
+	flushedSinceTick_.store(true, std::memory_order_relaxed);
+	Batch batch = takeChanges();
+	if(file_.empty())
+		return true; // in memory: nothing to write
+	bool backup = false;
+	{
+		TableLock lock(tableLock_);
+		backup = backupDue_ && !nodes_.empty();
+	}
+	if(!batch.empty()) {
 		// A connection opened read-only stays so: a retry needs a new one.
+		std::string error;
 		const bool reopen = problem_ == WriteProblem::ReadOnly || !db_;
-		if((reopen && !reconnect()) || !writeBatch(fullSync)) {
+		int rc = SQLITE_DONE;
+		if(reopen && !reconnect(error))
+			rc = SQLITE_CANTOPEN;
+		else if((rc = writeBatch(batch, fullSync)) != SQLITE_DONE)
+			error = describe(rc, db_);
+		if(rc != SQLITE_DONE) {
+			giveBack(std::move(batch));
+			const WriteProblem problem = reopen && !db_ ? problem_.load() : problemOf(rc);
+			if(!failing_ || problem != problem_)
+				log::error("save store: could not save " + file_.string() + ": " + error + "; will retry");
 			failing_ = true;
+			problem_ = problem;
+			TableLock lock(tableLock_);
+			problemText_ = std::move(error);
 			return false;
 		}
 	}
-	for(Node *node : dirtyList_)
-		node->dirty = false;
-	dirtyList_.clear();
-	pendingDeletes_.clear();
 	if(failing_) {
 		log::info("save store: " + file_.string() + " saved again");
 		failing_ = false;
 		problem_ = WriteProblem::None;
+		TableLock lock(tableLock_);
 		problemText_.clear();
 	}
-	if(db_ && backupDue_ && !nodes_.empty() && takeBackup())
+	const bool backedUp = backup && db_ && takeBackup();
+	if(backedUp) {
+		TableLock lock(tableLock_);
 		backupDue_ = false;
+	}
+	if(onFlushed && (!batch.empty() || backedUp))
+		onFlushed();
 	return true;
+}
+
+bool SaveStore::dirty() const
+{
+	TableLock lock(tableLock_);
+	return !dirtyList_.empty() || !pendingDeletes_.empty();
+}
+
+std::string SaveStore::writeError() const
+{
+	TableLock lock(tableLock_);
+	return problemText_;
+}
+
+void SaveStore::requestBackup()
+{
+	TableLock lock(tableLock_);
+	backupDue_ = true;
 }
 
 std::vector<std::string> SaveStore::unsavedKeys() const
 {
+	TableLock lock(tableLock_);
 	std::vector<std::string> keys;
 	keys.reserve(dirtyList_.size());
 	for(const Node *node : dirtyList_)
@@ -1038,15 +1103,22 @@ std::vector<std::string> SaveStore::unsavedKeys() const
 
 void SaveStore::tick(double unscaledNowSeconds)
 {
+	// A flush since the last tick (a scene change, another thread) restarts the wait from that tick.
+	const std::optional<double> previous = lastTick_;
 	lastTick_ = unscaledNowSeconds;
+	if(flushedSinceTick_.exchange(false, std::memory_order_relaxed))
+		flushClock_ = previous ? previous : lastTick_;
 	if(finished_ || !dirty())
 		return;
 	if(!flushClock_ || unscaledNowSeconds < *flushClock_) {
 		flushClock_ = unscaledNowSeconds;
 		return;
 	}
-	if(unscaledNowSeconds - *flushClock_ >= kFlushIntervalSeconds)
+	if(unscaledNowSeconds - *flushClock_ >= kFlushIntervalSeconds) {
 		flush();
+		flushedSinceTick_.store(false, std::memory_order_relaxed);
+		flushClock_ = unscaledNowSeconds;
+	}
 }
 
 bool SaveStore::takeBackup()
@@ -1126,8 +1198,9 @@ void SaveStore::close()
 	if(!file_.empty() && !flush(true)) {
 		const std::vector<std::string> keys = unsavedKeys();
 		log::error("save store: " + file_.string() + " closed with " + std::to_string(keys.size()) +
-		           " change(s) not written (" + problemText_ + "): " + joinKeys(keys, keys.size()));
+		           " change(s) not written (" + writeError() + "): " + joinKeys(keys, keys.size()));
 	}
+	std::lock_guard disk(diskMutex_);
 	closeDatabase(true);
 }
 
@@ -1135,6 +1208,7 @@ void SaveStore::abandon()
 {
 	if(finished_)
 		return;
+	std::lock_guard disk(diskMutex_);
 	closeDatabase(false);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The game's one saved store: typed values by name, read and written in memory, written to disk in batches.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +44,9 @@ enum class WriteProblem {
 	Refused    // the database refused the write for another reason
 };
 
-// Not thread-safe: the game thread owns it. Gets and sets never touch the disk.
+// The game thread owns the table: gets, sets, tick and close belong to it, and gets take no lock. flush()
+// may also run on another thread (a phone's going-to-background event): it copies the changes under the
+// table's lock and writes the copy outside it. Gets and sets never touch the disk.
 class SaveStore {
 public:
 	// Opens (or creates) the save at `file`, recovering from damage without ever overwriting the damaged
@@ -78,17 +83,22 @@ public:
 	// Total writes since this store was made, for diagnostics.
 	std::uint64_t writeCount() const { return writeCount_; }
 	// Whether some change has not reached the disk yet.
-	bool dirty() const { return !dirtyList_.empty() || !pendingDeletes_.empty(); }
-	// The keys whose latest values have not reached the disk, in order of change.
+	bool dirty() const;
+	// The keys whose latest values have not reached the disk.
 	std::vector<std::string> unsavedKeys() const;
 	// Why the latest flush failed (None once one succeeds); a failing store keeps retrying.
-	WriteProblem writeProblem() const { return problem_; }
+	WriteProblem writeProblem() const { return problem_.load(std::memory_order_relaxed); }
 	// The database's own words for the latest failure, for the log; empty while writing works.
-	const std::string &writeError() const { return problemText_; }
+	std::string writeError() const;
 
+	// The next successful flush also copies the save to its backup (the game asks on each new day).
+	void requestBackup();
 	// Writes the changed keys in one transaction (fully synced to the disk when fullSync). On failure the
 	// values and the changed set are kept and a later flush retries; returns whether it was written.
+	// Safe to call from another thread than the game's.
 	bool flush(bool fullSync = false);
+	// Runs after every flush that wrote to the disk, on the flushing thread (say, to sync a web file system).
+	std::function<void()> onFlushed;
 	// Called every frame with the unscaled clock (seconds): flushes changes at most ~2 s after they happen.
 	void tick(double unscaledNowSeconds);
 	// Orderly quit: a fully synced flush, then the file is closed. The store must not be used after.
@@ -96,8 +106,6 @@ public:
 	// The process "dies": the file is closed without writing anything pending. Must not be used after.
 	void abandon();
 
-	// The key whose value changing marks a new day, which takes a backup.
-	static constexpr std::string_view kDayKey = "Day";
 	// Seconds of unscaled time a change may wait before tick() writes it.
 	static constexpr double kFlushIntervalSeconds = 2.0;
 
@@ -112,6 +120,32 @@ private:
 		float f = 0.0f;        // the value when kind is Float
 		std::string s;         // the value when kind is String
 	};
+	// A changed value as copied for one flush, so the disk is written without holding the table's lock.
+	struct Row {
+		Node *node;      // where it came from, to mark it changed again if the write fails
+		std::string key; // the key
+		Kind kind;       // its kind, and the value for it
+		std::int32_t i;
+		float f;
+		std::string s;
+	};
+	// What one flush writes: removals first, then the changed values.
+	struct Batch {
+		std::vector<std::string> deletes; // keys whose rows go
+		std::vector<Row> rows;            // values to write
+		bool empty() const { return deletes.empty() && rows.empty(); }
+	};
+	// Holds the table's lock for a scope: a spin lock, as it is held only for a set or a flush's copying.
+	class TableLock {
+	public:
+		explicit TableLock(std::atomic_flag &flag);
+		~TableLock() { flag_.clear(std::memory_order_release); }
+		TableLock(const TableLock &) = delete;
+		TableLock &operator=(const TableLock &) = delete;
+
+	private:
+		std::atomic_flag &flag_; // the lock held
+	};
 	// One place in the open-addressing key table (faster than a chained map for every-frame gets).
 	struct Slot {
 		std::uint64_t hash = 0; // the key's hash, compared before the key itself
@@ -123,48 +157,57 @@ private:
 	SaveStore() = default;
 	// The node for `key`, or null when it was never written.
 	const Node *lookup(std::string_view key) const;
-	// The node for `key`, made as an int 0 when missing (`created` says so); counts the write.
-	Node &findForWrite(std::string_view key, bool &created);
+	// The node of `key` as `found` by lookup, made (as an int 0) when missing. Under the table's lock.
+	Node &nodeFor(const Node *found, std::string_view key);
 	// Adds a node whose key is not in the table yet.
 	Node &add(Node &&node);
 	// Puts a node into the first free slot of its probe run.
 	void place(Node *node, std::uint64_t hash);
-	// Queues a changed node for the next flush; a changed day also asks for a backup.
+	// Queues a changed node for the next flush (under the table's lock).
 	void markChanged(Node &node);
-	// Writes every queued node in one transaction; false (rolled back) on any error.
-	bool writeBatch(bool fullSync);
+	// Copies and clears the changes under the table's lock.
+	Batch takeChanges();
+	// Marks a failed batch's changes pending again, unless newer changes already are.
+	void giveBack(Batch &&batch);
+	// Writes a batch in one transaction; the SQLite result code (SQLITE_DONE when written).
+	int writeBatch(const Batch &batch, bool fullSync);
 	// Copies the save to <file>.bak through a scratch file, so a backup is always whole. An existing
 	// backup is replaced only when this save was opened sound (never by a save that lost values).
 	bool takeBackup();
 	// Sets the connection's journal and sync modes and prepares the flush statements; false says why.
 	bool prepare(std::string &reason);
 	// Opens the file afresh (after it was found read-only, which a connection never forgets).
-	bool reconnect();
+	bool reconnect(std::string &error);
 	void finishStatements();
 	// Closes the file (a checkpoint folds the journal in unless abandoning) and frees its open-file entry.
 	void closeDatabase(bool checkpoint);
 
 	std::deque<Node> nodes_;  // every key ever written, in order of first write (a deque never moves them)
 	std::vector<Slot> slots_; // the key table: a power-of-two size, at most half full
+	// Guarded by the table's lock, as the flushing thread reads them too:
+	mutable std::atomic_flag tableLock_;      // the table's lock (values, changed set, backup request)
 	std::vector<Node *> dirtyList_;           // nodes changed since the last successful flush
 	std::vector<std::string> pendingDeletes_; // keys whose rows the next flush removes (before its writes)
-	std::uint64_t writeCount_ = 0;            // set/add calls so far
-	std::filesystem::path file_;              // the save file; empty for an in-memory store
-	sqlite3 *db_ = nullptr;                   // the open save; null in memory or once closed
-	sqlite3_stmt *begin_ = nullptr;           // BEGIN IMMEDIATE, reused by every flush
-	sqlite3_stmt *commit_ = nullptr;          // COMMIT, reused by every flush
-	sqlite3_stmt *rollback_ = nullptr;        // ROLLBACK, reused after a failed flush
-	sqlite3_stmt *upsert_ = nullptr;          // writes one key, reused for every key of a flush
-	sqlite3_stmt *delete_ = nullptr;          // removes one key's row
-	bool finished_ = false;                   // close() or abandon() ran
 	bool backupDue_ = false;                  // take a backup after the next successful flush
-	bool failing_ = false;                    // the last flush failed (its error was logged already)
-	bool mayReplaceBackup_ = true;            // the save was opened sound, so its copy may replace the backup
-	WriteProblem problem_ = WriteProblem::None; // why the last flush failed
-	std::string problemText_;                   // the database's message for it
-	std::optional<double> flushClock_;          // unscaled seconds tick() measures the wait from
-	std::optional<double> lastTick_;            // unscaled seconds of the latest tick()
-	std::string openKey_;                       // this file's entry in the in-process list of open saves
+	std::string problemText_;                 // the database's message for the last failure
+
+	std::mutex diskMutex_; // one flush, backup or close at a time on the connection
+	std::atomic<WriteProblem> problem_{WriteProblem::None}; // why the last flush failed
+	std::atomic<bool> flushedSinceTick_{false};             // a flush ran since tick() last looked
+	std::uint64_t writeCount_ = 0;                          // set/add calls so far
+	std::filesystem::path file_;                            // the save file; empty for an in-memory store
+	sqlite3 *db_ = nullptr;                                 // the open save; null in memory or once closed
+	sqlite3_stmt *begin_ = nullptr;                         // BEGIN IMMEDIATE, reused by every flush
+	sqlite3_stmt *commit_ = nullptr;                        // COMMIT, reused by every flush
+	sqlite3_stmt *rollback_ = nullptr;                      // ROLLBACK, reused after a failed flush
+	sqlite3_stmt *upsert_ = nullptr;                        // writes one key, reused for every key of a flush
+	sqlite3_stmt *delete_ = nullptr;                        // removes one key's row
+	bool finished_ = false;                                 // close() or abandon() ran (under the disk mutex)
+	bool failing_ = false;             // the last flush failed, its error logged (under the disk mutex)
+	bool mayReplaceBackup_ = true;     // the save was opened sound, so its copy may replace the backup
+	std::optional<double> flushClock_; // unscaled seconds tick() measures the wait from
+	std::optional<double> lastTick_;   // unscaled seconds of the latest tick()
+	std::string openKey_;              // this file's entry in the in-process list of open saves
 };
 
 } // namespace engine

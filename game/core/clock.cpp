@@ -84,6 +84,7 @@ void Clock::onTick()
 	if(hours == 5 && mins == 59 && !loadshode) {
 		loadshode = true;
 		store().addInt(core_keys::kDay, 1);
+		store().requestBackup(); // each new day keeps a copy of the save
 		if(SceneName == "Map") {
 			// The map is rebuilt at 06:00 so every day-based object reads the new day as it starts.
 			store().setInt(core_keys::kHours, 6);

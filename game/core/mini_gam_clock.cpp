@@ -34,6 +34,7 @@ void MiniGamClock::onTick()
 	if(hours == 5 && mins == 59 && !loadshode) {
 		loadshode = true;
 		store().addInt(core_keys::kDay, 1);
+		store().requestBackup(); // each new day keeps a copy of the save
 	}
 }
 

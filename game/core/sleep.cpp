@@ -142,6 +142,7 @@ void Sleep::dayChange()
 	}
 	engine::SaveStore &s = store();
 	s.setInt(core_keys::kDay, CurentDay + 1);
+	s.requestBackup(); // each new day keeps a copy of the save
 	s.setInt(core_keys::kHours, kMorningHour);
 	s.setInt(core_keys::kMins, 0);
 

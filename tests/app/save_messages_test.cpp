@@ -48,8 +48,7 @@ protected:
 		store->setInt("Coin", 10);
 		if(*backupLanguage)
 			store->setString("Zabane Bazi", backupLanguage);
-		store->setInt("Day", 1);
-		ASSERT_TRUE(store->flush()); // a new day: the backup
+		ASSERT_TRUE(store->flush()); // the first flush makes the backup
 		store->setString("Zabane Bazi", saveLanguage);
 		store->close();
 	}

@@ -36,6 +36,8 @@ constexpr int kDayLength = 7; // generations per "Day", so backups are taken (an
 			store->setInt("k" + std::to_string(k), gen);
 		store->setInt("gen", gen);
 		store->setInt("Day", gen / kDayLength);
+		if(gen % kDayLength == 0)
+			store->requestBackup();
 		if(!store->flush())
 			_exit(4);
 		if(write(reportFd, &gen, sizeof gen) != sizeof gen)

@@ -422,13 +422,12 @@ protected:
 	}
 };
 
-TEST_F(SaveStoreBackup, TakenOnANewDayAfterTheFlush)
+TEST_F(SaveStoreBackup, TakenByTheFlushAfterARequest)
 {
 	const fs::path backup = dir / "save.db.bak";
 	OpenReport report;
 	auto store = openSave(report);
 	ASSERT_TRUE(store);
-	store->setInt("Day", 1);
 	store->setInt("Gold", 10);
 	EXPECT_FALSE(fs::exists(backup)) << "nothing before the flush";
 	ASSERT_TRUE(store->flush());
@@ -436,16 +435,16 @@ TEST_F(SaveStoreBackup, TakenOnANewDayAfterTheFlush)
 	EXPECT_EQ(openBackupCopy()->getInt("Gold"), 10);
 
 	store->setInt("Gold", 20);
-	store->setInt("Day", 1); // same day
+	store->setInt("Day", 1); // the store gives no key a meaning of its own
 	ASSERT_TRUE(store->flush());
 	EXPECT_EQ(openBackupCopy()->getInt("Gold"), 10);
 
-	store->setInt("Day", 2);
+	store->requestBackup();
 	store->setInt("Gold", 30);
 	ASSERT_TRUE(store->flush());
 	auto copy = openBackupCopy();
 	EXPECT_EQ(copy->getInt("Gold"), 30);
-	EXPECT_EQ(copy->getInt("Day"), 2);
+	EXPECT_EQ(copy->getInt("Day"), 1);
 }
 
 TEST_F(SaveStoreBackup, LoadedSaveWithoutBackupGetsOne)
@@ -576,6 +575,7 @@ TEST_F(SaveStoreDamage, EmptyOrVanishedSaveGoesBackToTheBackup)
 		EXPECT_EQ(store->getInt("Gold"), 100);
 		EXPECT_EQ(report.setAside.empty(), !hadFile) << "an empty file is kept aside too";
 		// The next day's backup is taken from the restored game, never from an empty one.
+		store->requestBackup();
 		store->setInt("Day", 2);
 		ASSERT_TRUE(store->flush());
 		store->close();
@@ -622,6 +622,7 @@ TEST_F(SaveStoreDamage, AnUnreadableValueCostsOnlyItsKey)
 		EXPECT_EQ(readBytes(report.setAside), damagedBytes) << "the original is kept byte for byte";
 
 		// A new day in this session does not replace the backup, which still holds the lost value.
+		store->requestBackup();
 		store->setInt("Day", 2);
 		ASSERT_TRUE(store->flush());
 		store->close();
