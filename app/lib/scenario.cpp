@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <span>
@@ -30,6 +31,33 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxLoadFrames = 600;
+
+// Word i as a float; a number beyond float's range is malformed (it would be saved as an infinity).
+float floatNumber(const Line &line, std::size_t i)
+{
+	const double v = line.number(i);
+	if(!(std::fabs(v) <= std::numeric_limits<float>::max()))
+		throw Malformed{"\"" + line.word(i) + "\" is beyond the range of numbers"};
+	return static_cast<float>(v);
+}
+
+// A number no field of f's kind can hold (beyond int for a whole number, beyond float for the others) is
+// malformed: it is the script's mistake whatever the scene.
+void requireFits(const engine::FieldInfo &f, const Value &v)
+{
+	using engine::FieldType;
+	for(const Value &e : v.list)
+		requireFits(f, e);
+	if(!v.isNumber())
+		return;
+	if(f.type == FieldType::Int &&
+	   (v.num < std::numeric_limits<int>::min() || v.num > std::numeric_limits<int>::max()))
+		throw Malformed{v.toString() + " is beyond the range of whole numbers for " + f.name};
+	const bool floats = f.type == FieldType::Float || f.type == FieldType::Vec2 ||
+	                    f.type == FieldType::Vec3 || f.type == FieldType::Color;
+	if(floats && !(std::fabs(v.num) <= std::numeric_limits<float>::max()))
+		throw Malformed{v.toString() + " is beyond the range of numbers for " + f.name};
+}
 
 class Runner {
 public:
@@ -409,8 +437,10 @@ void Runner::cmdWait(const Line &line)
 {
 	line.exactly(2, "wait SECONDS");
 	const double s = line.number(1);
-	if(s < 0)
-		throw Malformed{"wait takes seconds of 0 or more"};
+	// Frames are counted in an int.
+	constexpr double kMaxSeconds = std::numeric_limits<int>::max() / 60;
+	if(s < 0 || s > kMaxSeconds)
+		throw Malformed{"wait takes seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds))};
 	if(ensureGame())
 		frames(static_cast<int>(std::llround(s * 60)));
 }
@@ -419,6 +449,8 @@ void Runner::cmdTimescale(const Line &line)
 {
 	line.exactly(2, "timescale X");
 	const double x = line.number(1);
+	if(x > engine::kMaxTimeScale)
+		throw Malformed{"timescale takes at most " + Value::ofFloat(engine::kMaxTimeScale).toString()};
 	if(ensureGame())
 		engine()->setTimeScale(static_cast<float>(x));
 }
@@ -449,7 +481,7 @@ void Runner::cmdPress(const Line &line)
 void Runner::cmdDrag(const Line &line)
 {
 	line.exactly(4, "drag TARGET DX DY");
-	const double dx = line.number(2), dy = line.number(3);
+	const double dx = floatNumber(line, 2), dy = floatNumber(line, 3);
 	Target t = target(line.tokens[1], false);
 	engine::Vec2 at;
 	if(!t.object || !pressPoint("drag", t, at))
@@ -503,7 +535,7 @@ void Runner::cmdFinger(const Line &line)
 		return;
 	if(what == "down" || what == "move") {
 		line.exactly(5, "finger down|move ID X Y");
-		const engine::Vec2 at{static_cast<float>(line.number(3)), static_cast<float>(line.number(4))};
+		const engine::Vec2 at{floatNumber(line, 3), floatNumber(line, 4)};
 		pointer(what == "down" ? engine::PointerEvent::Kind::Down : engine::PointerEvent::Kind::Move, id, at);
 	} else if(what == "up") {
 		line.exactly(3, "finger up ID");
@@ -583,6 +615,7 @@ void Runner::cmdSet(const Line &line)
 		FieldRef f = targetField(line, 2);
 		if(!f.field)
 			return;
+		requireFits(*f.field, v);
 		Value whole = v;
 		if(f.index >= 0) {
 			whole = f.field->get(*f.component);
@@ -602,7 +635,7 @@ void Runner::cmdSet(const Line &line)
 	if(kind == "int")
 		game_->store().setInt(key, line.wholeNumber(3));
 	else if(kind == "float")
-		game_->store().setFloat(key, static_cast<float>(line.number(3)));
+		game_->store().setFloat(key, floatNumber(line, 3));
 	else if(kind == "string")
 		game_->store().setString(key, line.word(3));
 	else

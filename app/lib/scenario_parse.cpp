@@ -1,7 +1,10 @@
 #include "app/lib/scenario_parse.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -35,6 +38,9 @@ private:
 
 	Value parse(bool top)
 	{
+		// Each list level is a call: a runaway line must not exhaust the stack.
+		if(depth_ > kMaxValueDepth)
+			throw Malformed{"lists nest deeper than " + std::to_string(kMaxValueDepth) + " levels"};
 		skip();
 		if(i_ >= s_.size())
 			throw Malformed{"a value is missing"};
@@ -61,7 +67,9 @@ private:
 				return list;
 			}
 			while(true) {
+				++depth_;
 				list.list.push_back(parse(false));
+				--depth_;
 				skip();
 				if(i_ < s_.size() && s_[i_] == ',') {
 					++i_;
@@ -85,6 +93,7 @@ private:
 		return bare(word);
 	}
 
+	// A word that reads as a number; nan, inf and numbers beyond double range mean nothing here.
 	static std::optional<double> number(const std::string &w)
 	{
 		if(w.empty())
@@ -93,6 +102,8 @@ private:
 		double d = std::strtod(w.c_str(), &end);
 		if(end != w.c_str() + w.size())
 			return std::nullopt;
+		if(!std::isfinite(d))
+			throw Malformed{"\"" + w + "\" is not a finite number"};
 		return d;
 	}
 
@@ -127,6 +138,7 @@ private:
 
 	std::string_view s_; // the text
 	std::size_t i_ = 0;  // read position
+	int depth_ = 0;      // lists open at the read position
 };
 
 } // namespace
@@ -188,14 +200,23 @@ void Line::exactly(std::size_t n, const char *usage) const
 		throw Malformed{std::string("usage: ") + usage};
 }
 
-int Line::wholeNumber(std::size_t i) const
+int wholeNumber(const std::string &t)
 {
-	const std::string &t = word(i);
 	char *end = nullptr;
-	long v = std::strtol(t.c_str(), &end, 10);
+	errno = 0;
+	const long long v = std::strtoll(t.c_str(), &end, 10);
 	if(t.empty() || end != t.c_str() + t.size())
 		throw Malformed{"\"" + t + "\" is not a whole number"};
+	if(errno == ERANGE || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+		throw Malformed{"\"" + t + "\" is beyond the range of whole numbers (" +
+		                std::to_string(std::numeric_limits<int>::min()) + " to " +
+		                std::to_string(std::numeric_limits<int>::max()) + ")"};
 	return static_cast<int>(v);
+}
+
+int Line::wholeNumber(std::size_t i) const
+{
+	return scenario::wholeNumber(word(i));
 }
 
 double Line::number(std::size_t i) const
@@ -205,6 +226,8 @@ double Line::number(std::size_t i) const
 	double v = std::strtod(t.c_str(), &end);
 	if(t.empty() || end != t.c_str() + t.size())
 		throw Malformed{"\"" + t + "\" is not a number"};
+	if(!std::isfinite(v))
+		throw Malformed{"\"" + t + "\" is not a finite number"};
 	return v;
 }
 
@@ -227,7 +250,7 @@ Value Line::value(std::size_t first, double *tol) const
 			char *end = nullptr;
 			const std::string t = tokens.back().text.substr(1);
 			*tol = std::strtod(t.c_str(), &end);
-			if(t.empty() || end != t.c_str() + t.size())
+			if(t.empty() || end != t.c_str() + t.size() || !std::isfinite(*tol) || *tol < 0)
 				throw Malformed{"\"" + tokens.back().text + "\" is not a tolerance (write ~0.01)"};
 			--last;
 		}

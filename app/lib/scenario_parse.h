@@ -12,6 +12,8 @@ namespace app::scenario {
 
 // How far apart numbers may be and still match, unless a line says otherwise with ~TOL.
 inline constexpr double kDefaultTolerance = 1e-4;
+// Lists in a value nest at most this deep.
+inline constexpr int kMaxValueDepth = 64;
 
 // A line the runner cannot read; ends the run with exit code 2.
 struct Malformed {
@@ -30,6 +32,9 @@ std::vector<Token> tokenize(const std::string &line);
 
 // Parses a value written in a script: "text", true/false, none, numbers, X,Y[,Z[,A]], [a, b, ...], bare words.
 engine::Value parseValue(std::string_view text);
+
+// Digits (an optional sign) as an int; not a whole number, or beyond int's range, is malformed.
+int wholeNumber(const std::string &text);
 
 // Lower-cased ASCII, for names compared without regard to letter case.
 std::string lower(std::string s);

@@ -17,6 +17,21 @@ namespace app::scenario {
 using engine::GameObject;
 using engine::Value;
 
+namespace {
+
+// The I of "[I]" (all that follows a field name); anything else is malformed, named by `whole`.
+int elementIndex(const std::string &bracketed, const std::string &whole)
+{
+	const std::string digits = bracketed.size() > 2 && bracketed.back() == ']'
+	                               ? bracketed.substr(1, bracketed.size() - 2)
+	                               : std::string();
+	if(digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+		throw Malformed{"\"" + whole + "\": write FIELD[I] with I a whole number from 0"};
+	return wholeNumber(digits);
+}
+
+} // namespace
+
 Target resolveTarget(engine::Scene *s, const engine::ComponentRegistry &registry, const std::string &target,
                      bool includeInactive)
 {
@@ -51,8 +66,9 @@ Target resolveTarget(engine::Scene *s, const engine::ComponentRegistry &registry
 	if(!rest.empty() && rest[0] == '#') {
 		std::size_t end = rest.find_first_of("[.", 1);
 		const std::string digits = rest.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-		const int k =
-		    digits.find_first_not_of("0123456789") == std::string::npos ? std::atoi(digits.c_str()) : 0;
+		const int k = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos
+		                  ? wholeNumber(digits)
+		                  : 0;
 		if(k < 1)
 			throw Malformed{"\"" + target + "\": K in TYPE#K counts from 1"};
 		if(k <= static_cast<int>(candidates.size()))
@@ -97,7 +113,7 @@ Target resolveTarget(engine::Scene *s, const engine::ComponentRegistry &registry
 	std::string field = rest.substr(1);
 	int index = -1;
 	if(std::size_t b = field.find('['); b != std::string::npos) {
-		index = std::atoi(field.substr(b + 1).c_str());
+		index = elementIndex(field.substr(b), target);
 		field = field.substr(0, b);
 	}
 	const engine::FieldInfo *f = type->field(field);
@@ -130,7 +146,7 @@ FieldRef findField(const engine::ComponentRegistry &registry, const Target &t, c
 	if(std::size_t b = spec.find('['); b != std::string::npos) {
 		if(spec.back() != ']')
 			throw Malformed{"\"" + specIn + "\": write FIELD[I]"};
-		r.index = std::atoi(spec.substr(b + 1).c_str());
+		r.index = elementIndex(spec.substr(b), specIn);
 		spec = spec.substr(0, b);
 	}
 	const engine::ComponentType *type = t.type;

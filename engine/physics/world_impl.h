@@ -8,6 +8,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -19,9 +21,24 @@ namespace engine {
 
 namespace physics::detail {
 
+// The largest coordinate, size, speed or push handed to Box2D: far beyond any world, small enough that the
+// areas, masses and inertias Box2D makes of it stay finite.
+inline constexpr float kPhysicsLimit = 1e6f;
+
+// A number as Box2D may take it: NaN is 0, the rest is kept within ±kPhysicsLimit. Box2D asserts on a
+// non-finite value, so every number handed to it passes here.
+inline float physicsSafe(float v)
+{
+	return std::isnan(v) ? 0.0f : std::clamp(v, -kPhysicsLimit, kPhysicsLimit);
+}
+inline Vec2 physicsSafe(Vec2 v)
+{
+	return {physicsSafe(v.x), physicsSafe(v.y)};
+}
 inline b2Vec2 toB2(Vec2 v)
 {
-	return {v.x, v.y};
+	const Vec2 s = physicsSafe(v);
+	return {s.x, s.y};
 }
 inline Vec2 fromB2(b2Vec2 v)
 {

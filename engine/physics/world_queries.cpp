@@ -40,7 +40,7 @@ std::vector<Collider *> PhysicsWorld::overlapCircle(Vec2 centre, float radius, s
 	Impl &im = *impl_;
 	b2CircleShape circle;
 	circle.m_p = toB2(centre);
-	circle.m_radius = radius;
+	circle.m_radius = physicsSafe(radius);
 	b2Transform identity;
 	identity.SetIdentity();
 	std::vector<std::pair<std::uint32_t, Collider *>> hits;
@@ -106,7 +106,10 @@ physics::RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDist
 		return fraction;
 	};
 	RayFn<decltype(visit)> ray(visit);
-	im.world->RayCast(&ray, toB2(origin), toB2(end));
+	const b2Vec2 from = toB2(origin), to = toB2(end);
+	if(from == to)
+		return hit; // the whole ray lies beyond the physics limit, where nothing is
+	im.world->RayCast(&ray, from, to);
 	return hit;
 }
 

@@ -151,7 +151,7 @@ void PhysicsWorld::Impl::makeB2Body(int index, b2BodyType type)
 	b.lastPosition = o.worldPosition().xy();
 	b.lastRotation = o.worldRotation();
 	def.position = toB2(b.lastPosition);
-	def.angle = b.lastRotation * kDegToRad;
+	def.angle = physicsSafe(b.lastRotation * kDegToRad);
 	def.userData.pointer = static_cast<std::uintptr_t>(index) + 1;
 	b.body = world->CreateBody(&def);
 	b.ownerParent = o.parent() ? o.parent()->id() : ObjectId{};
@@ -179,16 +179,16 @@ void PhysicsWorld::Impl::applySettings(BodyRecord &b)
 	}
 	if(body.IsFixedRotation() != rb.freezeRotation)
 		body.SetFixedRotation(rb.freezeRotation);
-	body.SetGravityScale(rb.gravityScale);
-	body.SetLinearDamping(rb.linearDamping);
-	body.SetAngularDamping(rb.angularDamping);
+	body.SetGravityScale(physicsSafe(rb.gravityScale));
+	body.SetLinearDamping(std::max(0.0f, physicsSafe(rb.linearDamping)));
+	body.SetAngularDamping(std::max(0.0f, physicsSafe(rb.angularDamping)));
 	if(rb.mass != b.appliedMass)
 		b.massDirty = true;
 	if(b.massDirty && type == b2_dynamicBody) {
 		body.ResetMassData();
 		b2MassData md;
 		body.GetMassData(&md);
-		const float mass = std::max(rb.mass, 0.0001f);
+		const float mass = std::max(physicsSafe(rb.mass), 0.0001f);
 		if(md.mass > 0) {
 			md.I *= mass / md.mass;
 			md.mass = mass;
@@ -280,13 +280,13 @@ void PhysicsWorld::Impl::shapeInBodyFrame(ColliderRecord &r)
 	const Affine m = toBodyFrame(o, *bodies[r.body].owner);
 	for(ShapePiece p : scratchLocal) {
 		if(p.circle) {
-			p.centre = m.apply(p.centre);
-			p.radius *= m.stretch();
+			p.centre = physicsSafe(m.apply(p.centre));
+			p.radius = physicsSafe(p.radius * m.stretch());
 			if(!(p.radius > 0.0001f))
 				continue;
 		} else {
 			for(int i = 0; i < p.count; ++i)
-				p.points[i] = m.apply(p.points[i]);
+				p.points[i] = physicsSafe(m.apply(p.points[i]));
 			if(!usablePolygon(p))
 				continue;
 		}
@@ -331,8 +331,8 @@ void PhysicsWorld::Impl::rebuildFixtures(int index)
 		}
 		def.isSensor = r.trigger;
 		def.density = r.trigger ? 0.0f : 1.0f; // areas add no mass
-		def.friction = r.friction;
-		def.restitution = r.bounciness;
+		def.friction = physicsSafe(r.friction);
+		def.restitution = physicsSafe(r.bounciness);
 		def.userData.pointer = static_cast<std::uintptr_t>(index) + 1;
 		r.fixtures.push_back(b.body->CreateFixture(&def));
 	}
@@ -358,7 +358,7 @@ void PhysicsWorld::Impl::syncBodies()
 			const GameObject &o = *b.owner;
 			b.lastPosition = o.worldPosition().xy();
 			b.lastRotation = o.worldRotation();
-			b.body->SetTransform(toB2(b.lastPosition), b.lastRotation * kDegToRad);
+			b.body->SetTransform(toB2(b.lastPosition), physicsSafe(b.lastRotation * kDegToRad));
 			b.body->SetEnabled(true);
 		} else if(!live && b.body->IsEnabled()) {
 			b.body->SetEnabled(false);
@@ -395,7 +395,9 @@ void PhysicsWorld::Impl::followTransforms(float dt)
 			body.SetType(b2_kinematicBody); // a collider's own body that moves follows its object from now on
 		const Vec2 at = fromB2(body.GetPosition());
 		const float angle = body.GetAngle();
-		auto teleport = [&](Vec2 p, float degrees) { body.SetTransform(toB2(p), degrees * kDegToRad); };
+		auto teleport = [&](Vec2 p, float degrees) {
+			body.SetTransform(toB2(p), physicsSafe(degrees * kDegToRad));
+		};
 		switch(body.GetType()) {
 		case b2_dynamicBody:
 			if(moved)
@@ -418,7 +420,7 @@ void PhysicsWorld::Impl::followTransforms(float dt)
 					teleport(goal, rot);
 				} else {
 					body.SetLinearVelocity(toB2((goal - at) * (1 / dt)));
-					body.SetAngularVelocity(turn / dt);
+					body.SetAngularVelocity(physicsSafe(turn / dt));
 					b.restore = true;
 				}
 			}
@@ -444,7 +446,7 @@ void PhysicsWorld::Impl::writeBack()
 			continue;
 		if(b.restore) {
 			b.body->SetLinearVelocity(toB2(b.savedVelocity));
-			b.body->SetAngularVelocity(b.savedSpin);
+			b.body->SetAngularVelocity(physicsSafe(b.savedSpin));
 		}
 		if(b.writeBack)
 			order.emplace_back(depthOf(*b.owner), &b);

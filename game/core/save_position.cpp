@@ -1,5 +1,7 @@
 #include "game/core/save_position.h"
 
+#include "engine/core/log.h"
+#include "engine/core/world_limits.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
@@ -14,11 +16,23 @@ constexpr float kCameraDepth = -10;
 // Game seconds of slack when comparing with nextTime, which is kept as a float.
 constexpr double kTimeSlack = 1e-4;
 
+// A saved x, y; a damaged pair (not finite, or outside the world) is logged and read as missing, the origin.
+engine::Vec2 savedAt(const engine::SaveStore &store, std::string_view xKey, std::string_view yKey)
+{
+	const engine::Vec2 at{store.getFloat(xKey), store.getFloat(yKey)};
+	if(engine::inWorld(at.x) && engine::inWorld(at.y))
+		return at;
+	engine::log::warn("saved position \"" + std::string(xKey) + "\", \"" + std::string(yKey) + "\" (" +
+	                  std::to_string(at.x) + ", " + std::to_string(at.y) +
+	                  ") is outside the world; it is read as missing");
+	return {};
+}
+
 // Moves an object to a saved x, y, keeping its depth.
 void moveTo(engine::GameObject &o, const engine::SaveStore &store, std::string_view xKey,
             std::string_view yKey)
 {
-	o.setWorldPosition(engine::Vec2{store.getFloat(xKey), store.getFloat(yKey)});
+	o.setWorldPosition(savedAt(store, xKey, yKey));
 }
 
 // Saves an object's x, y under two keys.
@@ -55,9 +69,10 @@ void SavePosition::onBegin()
 	s.setString(core_keys::kLevelName, SceneName);
 
 	if(!LoadNakon) {
+		const engine::Vec2 at = savedAt(s, posX, posY);
 		if(engine::GameObject *player = Player.get())
-			moveTo(*player, s, posX, posY);
-		object().setWorldPosition(engine::Vec3{s.getFloat(posX), s.getFloat(posY), kCameraDepth});
+			player->setWorldPosition(at);
+		object().setWorldPosition(engine::Vec3{at.x, at.y, kCameraDepth});
 	}
 	if(s.getInt(core_keys::kHorse) == 1 && Asb) {
 		if(engine::GameObject *trough = feed.get())

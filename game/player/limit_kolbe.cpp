@@ -25,7 +25,7 @@ engine::Routine LimitKolbe::sabr()
 	if(!player)
 		co_return;
 	const engine::Vec3 at = player->worldPosition();
-	if(at.x < chap || at.x > rast || at.y < pain || at.y > bala)
+	if(!(at.x >= chap && at.x <= rast && at.y >= pain && at.y <= bala)) // a NaN is outside too
 		player->setWorldPosition(engine::Vec3{0, 0, at.z});
 }
 

@@ -79,6 +79,44 @@ TEST_F(ScenarioRunnerTest, MalformedLinesStopTheRunWithExitCodeTwo)
 	}
 }
 
+TEST_F(ScenarioRunnerTest, NumbersWithoutMeaningAreMalformed)
+{
+	const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+	const std::pair<std::string, const char *> bad[] = {
+	    {"set int Coin 3000000000", "\"3000000000\" is beyond the range of whole numbers"},
+	    {"expect int Coin 3000000000", "is beyond the range of whole numbers"},
+	    {"expect int Coin -2147483649", "is beyond the range of whole numbers"},
+	    {"frames 99999999999", "is beyond the range of whole numbers"},
+	    {"frames 4294967296", "is beyond the range of whole numbers"},
+	    {"wait inf", "\"inf\" is not a finite number"},
+	    {"wait nan", "\"nan\" is not a finite number"},
+	    {"wait 1e300", "wait takes seconds from 0 to 35791394"},
+	    {"timescale nan", "is not a finite number"},
+	    {"timescale 1e40", "timescale takes at most 1000"},
+	    {"tap Button#4294967297", "\"4294967297\" is beyond the range of whole numbers"},
+	    {"expect field Canvas/Title Label.color[99999999999] 1", "is beyond the range of whole numbers"},
+	    {"expect float Coin 0 ~nan", "\"~nan\" is not a tolerance"},
+	    {"expect float Coin 0 ~-1", "\"~-1\" is not a tolerance"},
+	    {"expect float Coin nan", "\"nan\" is not a finite number"},
+	    {"set float Speed 1e300", "\"1e300\" is beyond the range of numbers"},
+	    {"set field Canvas/Title Label.fontSize 1e20",
+	     "1e+20 is beyond the range of whole numbers for fontSize"},
+	    {"set field Canvas/Title RectTransform.size 1e300,1", "is beyond the range of numbers for size"},
+	    {"set field Canvas/Title Label.text " + deep, "lists nest deeper than 64 levels"},
+	};
+	for(const auto &[line, says] : bad) {
+		SCOPED_TRACE(line.substr(0, 60));
+		EXPECT_EQ(run("start\n" + line + "\nexpect int Day 0\n"), 2);
+		EXPECT_NE(out_.find("test.scn:2: "), std::string::npos) << out_.substr(0, 300);
+		EXPECT_NE(out_.find(says), std::string::npos) << out_.substr(0, 300);
+	}
+	// The largest and smallest ints are whole numbers still.
+	EXPECT_EQ(run("set int Coin 2147483647\nexpect int Coin 2147483647\nset int Coin -2147483648\n"
+	              "expect int Coin -2147483648\n"),
+	          0)
+	    << out_;
+}
+
 TEST_F(ScenarioRunnerTest, UnresolvedTargetsAndUnknownOperationsAreFailedChecks)
 {
 	EXPECT_EQ(

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -600,6 +601,76 @@ TEST_F(PhysicsTest, BadShapesAndBodyTypesAreReportedByObject)
 	EXPECT_TRUE(errors.any("object \"Knot\": PolygonCollider has no usable shape"));
 	EXPECT_TRUE(errors.any("object \"Blob\": Rigidbody bodyType \"dinamic\" is not"));
 	EXPECT_EQ(errors.lines.size(), 3u); // each said once, not at every step
+}
+
+// Code can hand the physics any float (a NaN from a zero-length direction, an infinite speed, a runaway
+// scale): none of it reaches Box2D as a non-finite number, and a dynamic body stays somewhere finite.
+TEST_F(PhysicsTest, NoNumberCodeGivesReachesBox2DNonFinite)
+{
+	const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+	loadObjects(R"(
+		{"name": "Ball", "components": [{"Rigidbody": {}}, {"CircleCollider": {"radius": 0.5}}]},
+		{"name": "Cart", "position": [3, 0], "components": [{"Rigidbody": {"bodyType": "kinematic"}},
+			{"BoxCollider": {}}]},
+		{"name": "Wall", "position": [0, -3], "components": [{"PolygonCollider": {"points": [[0, 0], [1, 0], [0, 1]]}}]})");
+	physicsSteps(1);
+	engine::GameObject &ball = *object("Ball"), &cart = *object("Cart"), &wall = *object("Wall");
+	engine::Rigidbody &body = *ball.get<engine::Rigidbody>();
+	const std::pair<const char *, std::function<void()>> abuses[] = {
+	    {"position",
+	     [&] {
+		     ball.setWorldPosition(Vec2{nan, inf});
+	     }},
+	    {"far position",
+	     [&] {
+		     cart.setWorldPosition(Vec2{3e38f, -3e38f});
+	     }},
+	    {"rotation",
+	     [&] {
+		     ball.localRotation = nan;
+		     cart.localRotation = 3e38f;
+	     }},
+	    {"scale",
+	     [&] {
+		     wall.localScale = {3e38f, -3e38f};
+		     cart.localScale = {nan, 1};
+	     }},
+	    {"velocity",
+	     [&] {
+		     body.setVelocity({inf, nan});
+	     }},
+	    {"pushes",
+	     [&] {
+		     body.addImpulse({3e38f, 3e38f});
+		     body.addForce({-inf, 0});
+	     }},
+	    {"settings",
+	     [&] {
+		     body.gravityScale = nan;
+		     body.mass = inf;
+		     body.linearDamping = nan;
+	     }},
+	    {"radius", [&] { ball.get<engine::CircleCollider>()->radius = inf; }},
+	    {"kinematic move",
+	     [&] {
+		     cart.get<engine::Rigidbody>()->movePosition({nan, 1e30f});
+	     }},
+	    {"queries",
+	     [&] {
+		     physics::raycast(scene(), {1e30f, 0}, {1, 0}, inf);
+		     physics::raycast(scene(), {0, 0}, {nan, 1}, 5);
+		     physics::overlapCircle(scene(), {inf, 0}, inf);
+	     }},
+	};
+	ErrorCapture quiet;
+	for(const auto &[what, abuse] : abuses) {
+		SCOPED_TRACE(what);
+		abuse();
+		physicsSteps(3);
+		const engine::Vec3 at = ball.worldPosition();
+		EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << at.x << ", " << at.y;
+		EXPECT_TRUE(std::isfinite(body.velocity().x) && std::isfinite(body.velocity().y));
+	}
 }
 
 TEST_F(PhysicsTest, LayerSetsInSceneDataAreChecked)

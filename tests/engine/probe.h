@@ -8,6 +8,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "support/log_capture.h"
 #include "support/scene_fixture.h"
 
 #include <algorithm>
@@ -122,25 +123,7 @@ public:
 	}
 };
 
-// Collects warnings and errors for as long as it lives instead of printing them.
-class LogCapture {
-public:
-	LogCapture()
-	{
-		previous_ = engine::log::setSink([this](engine::log::Level level, std::string_view text) {
-			if(level != engine::log::Level::Info)
-				lines.emplace_back(text);
-		});
-	}
-	~LogCapture() { engine::log::setSink(std::move(previous_)); }
-	LogCapture(const LogCapture &) = delete;
-	LogCapture &operator=(const LogCapture &) = delete;
-
-	Lines lines; // warnings and errors, in order
-
-private:
-	engine::log::Sink previous_; // the sink to put back
-};
+using test::LogCapture;
 
 // A scene fixture with the Probe registered and an empty journal.
 class EngineTest : public test::SceneFixture {

@@ -5,12 +5,14 @@
 #include "engine/ui/ui.h"
 #include "game/core/load_scene.h"
 #include "game/core/save_position.h"
+#include "support/log_capture.h"
 #include "support/scene_fixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -231,6 +233,35 @@ TEST_F(ScenesTest, KeeperRestoresThePlayerAndTheCamera)
 	EXPECT_EQ(store().getString("LevelName"), "Meadow");
 	EXPECT_AT(at("PLAYER"), 3.5f, -2, 1);
 	EXPECT_AT(at("Main Camera"), 3.5f, -2, -10);
+}
+
+// A saved position that is not finite or lies outside the world reads as missing and is logged: the
+// player, with a body the physics world steps, and the horse start at the origin.
+TEST_F(ScenesTest, KeeperReadsAPositionOutsideTheWorldAsMissing)
+{
+	const float odd[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+	                     1e30f, -100001};
+	int n = 0;
+	for(const float v : odd) {
+		SCOPED_TRACE(v);
+		store().setFloat("PosXMap", 2);
+		store().setFloat("PosYMap", v);
+		store().setInt("Horse", 1);
+		store().setFloat("AsbX", v);
+		store().setFloat("AsbY", 3);
+		json scene = json::parse(keeperScene("Meadow" + std::to_string(n++), {{"Asb", true}}));
+		scene["objects"][1]["components"] = {{{"Rigidbody", {{"gravityScale", 0}}}},
+		                                     {{"BoxCollider", {{"size", {1, 1}}}}}};
+		test::LogCapture log;
+		load(scene.dump());
+		step(3);
+		EXPECT_AT(at("PLAYER"), 0, 0, 1);
+		EXPECT_AT(at("Main Camera"), 0, 0, -10);
+		EXPECT_AT(at("Horse"), 0, 0, 2);
+		EXPECT_TRUE(log.mentions(R"(saved position "PosXMap", "PosYMap")"))
+		    << ::testing::PrintToString(log.lines);
+		EXPECT_TRUE(log.mentions(R"(saved position "AsbX", "AsbY")")) << ::testing::PrintToString(log.lines);
+	}
 }
 
 // The first save is on the first frame, the next ones every 2 s of game time after it.
