@@ -160,7 +160,7 @@ void BM_RoutineResume(benchmark::State &state)
 	BenchWorld world;
 	std::vector<BenchWaiter *> waiters = world.crowd<BenchWaiter>(kCrowd);
 	engine::Scene &scene = world.scene();
-	if(scene.routines().size() != static_cast<std::size_t>(kCrowd)) {
+	if(engine::RoutineScheduler::of(scene).size() != static_cast<std::size_t>(kCrowd)) {
 		state.SkipWithError("the routines did not start");
 		return;
 	}

@@ -14,6 +14,13 @@ struct FrameTime {
 	std::uint64_t frame = 0; // frames since the run started
 };
 
+// The clocks of one scene, advanced by the engine each frame; routines wait on them.
+struct SceneClock {
+	double scaled = 0;       // game time of the scene, seconds
+	double unscaled = 0;     // real time, seconds
+	std::uint64_t frame = 0; // frame number
+};
+
 // Seconds of one fixed physics step.
 inline constexpr float kFixedStep = 0.02f;
 // At most this many fixed steps run in one frame, so a slow frame cannot spiral.

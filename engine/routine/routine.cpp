@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/load_state.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 #include <algorithm>
 
@@ -94,6 +95,18 @@ void WaitLoad::await_suspend(Routine::Handle h) noexcept
 RoutineScheduler::~RoutineScheduler()
 {
 	stopEverything();
+}
+
+RoutineScheduler &RoutineScheduler::of(Scene &scene)
+{
+	if(!scene.routines())
+		scene.setRoutines(std::make_unique<RoutineScheduler>(scene.clock()));
+	return static_cast<RoutineScheduler &>(*scene.routines()); // the only kind of host
+}
+
+const RoutineScheduler *RoutineScheduler::find(const Scene &scene)
+{
+	return static_cast<const RoutineScheduler *>(scene.routines());
 }
 
 void RoutineScheduler::start(Component &owner, std::string name, Routine routine)
@@ -229,6 +242,31 @@ void RoutineScheduler::compact()
 		return;
 	needsCompact_ = false;
 	std::erase_if(entries_, [](const auto &e) { return !e->top; });
+}
+
+void RoutineSet::start(std::string name, Routine routine)
+{
+	if(owner_->destroyed() || !owner_->object().activeInHierarchy()) {
+		log::info("routine \"" + name + "\" not started: \"" + owner_->object().path() + "\" is inactive");
+		return;
+	}
+	RoutineScheduler::of(owner_->scene()).start(*owner_, std::move(name), std::move(routine));
+}
+
+void RoutineSet::stop(std::string_view name)
+{
+	if(RoutineHost *host = owner_->scene().routines())
+		static_cast<RoutineScheduler &>(*host).stop(*owner_, name);
+}
+void RoutineSet::stopAll()
+{
+	if(RoutineHost *host = owner_->scene().routines())
+		host->stopAll(*owner_);
+}
+int RoutineSet::count(std::string_view name) const
+{
+	const RoutineScheduler *scheduler = RoutineScheduler::find(owner_->scene());
+	return scheduler ? scheduler->count(*owner_, name) : 0;
 }
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // Routine: a C++20 coroutine owned by a component, resumed by its scene after each wait.
 
+#include "engine/core/time.h"
+#include "engine/scene/routine_host.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -13,6 +16,7 @@
 namespace engine {
 
 class Component;
+class Scene;
 struct LoadState;
 
 namespace detail {
@@ -65,26 +69,22 @@ namespace detail {
 
 enum class WaitKind { None, NextFrame, Scaled, Unscaled, Until, Load };
 
-struct RoutineEntry {
-	std::string name;                           // the name it was started under
-	Component *owner = nullptr;                 // the component that owns it
-	Routine::Handle top;                        // the outermost frame, owned
-	std::coroutine_handle<> leaf;               // the frame that is waiting
-	WaitKind wait = WaitKind::None;             // what it waits for
-	double until = 0;                           // end of a timed wait, seconds on its clock
-	std::uint64_t afterFrame = 0;               // resumes only in a later frame than this
-	std::function<bool()> predicate;            // WaitUntil condition
-	std::shared_ptr<const LoadState> load;      // WaitLoad ticket
-	bool running = false;                       // being resumed right now
-	bool stopped = false;                       // to be destroyed as soon as it is not running
-	const struct RoutineClock *clock = nullptr; // the scheduler's clocks
-};
+// Where awaiters find the clocks and the frame count: the scene's.
+using RoutineClock = SceneClock;
 
-// Where awaiters find the clocks and the frame count.
-struct RoutineClock {
-	double scaled = 0;       // game time of the scene, seconds
-	double unscaled = 0;     // real time, seconds
-	std::uint64_t frame = 0; // frame number
+struct RoutineEntry {
+	std::string name;                      // the name it was started under
+	Component *owner = nullptr;            // the component that owns it
+	Routine::Handle top;                   // the outermost frame, owned
+	std::coroutine_handle<> leaf;          // the frame that is waiting
+	WaitKind wait = WaitKind::None;        // what it waits for
+	double until = 0;                      // end of a timed wait, seconds on its clock
+	std::uint64_t afterFrame = 0;          // resumes only in a later frame than this
+	std::function<bool()> predicate;       // WaitUntil condition
+	std::shared_ptr<const LoadState> load; // WaitLoad ticket
+	bool running = false;                  // being resumed right now
+	bool stopped = false;                  // to be destroyed as soon as it is not running
+	const RoutineClock *clock = nullptr;   // the scheduler's clocks
 };
 
 } // namespace detail
@@ -132,19 +132,24 @@ struct WaitLoad {
 };
 
 // The routines of one scene, resumed in start order.
-class RoutineScheduler {
+class RoutineScheduler final : public RoutineHost {
 public:
 	explicit RoutineScheduler(const detail::RoutineClock &clock) : clock_(&clock) {}
-	~RoutineScheduler();
+	~RoutineScheduler() override;
+
+	// The scene's scheduler, made when it is first asked for.
+	static RoutineScheduler &of(Scene &scene);
+	// The scene's scheduler, or nullptr while no routine has started in it.
+	static const RoutineScheduler *find(const Scene &scene);
 
 	void start(Component &owner, std::string name, Routine routine);
 	void stop(const Component &owner, std::string_view name);
-	void stopAll(const Component &owner);
-	void stopEverything();
+	void stopAll(const Component &owner) override;
+	void stopEverything() override;
 	int count(const Component &owner, std::string_view name) const;
 	std::size_t size() const { return entries_.size(); }
 	// Resumes every routine whose wait is over; reports exceptions with the owner's path.
-	void resumeReady();
+	void resumeReady() override;
 	const detail::RoutineClock &clock() const { return *clock_; }
 
 private:

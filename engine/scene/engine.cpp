@@ -131,8 +131,6 @@ void Engine::frame(double realDt)
 		while(accumulator_ + 1e-9 >= kFixedStep && steps < kMaxFixedSteps) {
 			time_.dt = kFixedStep;
 			s.physicsTickPass();
-			if(physicsStep)
-				physicsStep();
 			for(std::size_t i = 0; i < s.services().size(); ++i)
 				s.services()[i].second->fixedStep();
 			accumulator_ -= kFixedStep;

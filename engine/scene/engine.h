@@ -91,8 +91,6 @@ public:
 	PointerTarget pointerTargetAt(Vec2 screen) const;
 	// Picks the frontmost world object under a screen point that handles taps; set by the physics layer.
 	std::function<GameObject *(Vec2 screen)> worldPicker;
-	// Runs the physics world for one fixed step after onPhysicsTick; set by the physics layer.
-	std::function<void()> physicsStep;
 
 	// Fingers, keys and gamepad this frame; the platform and the scenario runner feed it.
 	Input input;

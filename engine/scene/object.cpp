@@ -52,8 +52,9 @@ void GameObject::refreshHierarchy(bool parentActive, bool notify)
 				c->onHidden();
 		}
 		if(!now)
-			for(auto &c : components_)
-				scene_->routines().stopAll(*c);
+			if(RoutineHost *routines = scene_->routines())
+				for(auto &c : components_)
+					routines->stopAll(*c);
 	}
 	for(GameObject *child : children_)
 		child->refreshHierarchy(activeInHierarchy_, notify);
@@ -194,7 +195,8 @@ void GameObject::destroy()
 		c->live_ = false;
 		if(wasLive && created_)
 			c->onHidden();
-		scene_->routines().stopAll(*c);
+		if(RoutineHost *routines = scene_->routines())
+			routines->stopAll(*c);
 	}
 	destroyed_ = true;
 	activeInHierarchy_ = false;
@@ -251,30 +253,9 @@ void Component::destroy()
 	live_ = false;
 	if(wasLive && object_->created_)
 		onHidden();
-	scene().routines().stopAll(*this);
+	if(RoutineHost *routines = scene().routines())
+		routines->stopAll(*this);
 	scene().anyDestroyed_ = true;
-}
-
-void RoutineSet::start(std::string name, Routine routine)
-{
-	if(owner_->destroyed() || !owner_->object().activeInHierarchy()) {
-		log::info("routine \"" + name + "\" not started: \"" + owner_->object().path() + "\" is inactive");
-		return;
-	}
-	owner_->scene().routines().start(*owner_, std::move(name), std::move(routine));
-}
-
-void RoutineSet::stop(std::string_view name)
-{
-	owner_->scene().routines().stop(*owner_, name);
-}
-void RoutineSet::stopAll()
-{
-	owner_->scene().routines().stopAll(*owner_);
-}
-int RoutineSet::count(std::string_view name) const
-{
-	return owner_->scene().routines().count(*owner_, name);
 }
 
 } // namespace engine

@@ -28,7 +28,7 @@ GameObject *resolveObject(ObjectId id)
 }
 
 Scene::Scene(Engine &engine, std::string name, std::uint32_t serial)
-    : engine_(&engine), name_(std::move(name)), serial_(serial), routines_(clock_)
+    : engine_(&engine), name_(std::move(name)), serial_(serial)
 {
 	liveScenes().push_back(this);
 }
@@ -36,7 +36,8 @@ Scene::Scene(Engine &engine, std::string name, std::uint32_t serial)
 Scene::~Scene()
 {
 	tearingDown_ = true;
-	routines_.stopEverything();
+	if(routines_)
+		routines_->stopEverything();
 	for(Component *c : components_)
 		c->onDestroy();
 	for(Component *c : pending_)

@@ -1,9 +1,10 @@
 #pragma once
 // Scene: the loaded object tree, its component lists, its routines and its game time.
 
-#include "engine/routine/routine.h"
+#include "engine/core/time.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
+#include "engine/scene/routine_host.h"
 #include "engine/scene/template_ref.h"
 
 #include <functional>
@@ -74,8 +75,10 @@ public:
 		return services_;
 	}
 
-	RoutineScheduler &routines() { return routines_; }
-	const detail::RoutineClock &clock() const { return clock_; }
+	// What runs the scene's routines, or nullptr before the first starts (RoutineScheduler::of makes it).
+	RoutineHost *routines() const { return routines_.get(); }
+	void setRoutines(std::unique_ptr<RoutineHost> host) { routines_ = std::move(host); }
+	const SceneClock &clock() const { return clock_; }
 	double gameTime() const { return clock_.scaled; }
 	std::size_t componentCount() const { return components_.size(); }
 
@@ -84,7 +87,11 @@ public:
 	void beginPass();
 	void physicsTickPass();
 	void tickPass();
-	void routinePass() { routines_.resumeReady(); }
+	void routinePass()
+	{
+		if(routines_)
+			routines_->resumeReady();
+	}
 	void animatePass();
 	void lateTickPass();
 	void flush();
@@ -122,8 +129,8 @@ private:
 	std::vector<Component *> lateTickers_;    // components whose class overrides onLateTick
 	std::vector<Component *> physicsTickers_; // components whose class overrides onPhysicsTick
 	bool anyDestroyed_ = false;               // something to free at the flush
-	detail::RoutineClock clock_;              // game time, real time and frame number
-	RoutineScheduler routines_;               // every routine of the scene
+	SceneClock clock_;                        // game time, real time and frame number
+	std::unique_ptr<RoutineHost> routines_;   // every routine of the scene, once one has started
 	bool tearingDown_ = false;                // the destructor is running
 	std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>>
 	    services_; // freed after the objects
