@@ -89,7 +89,8 @@ public:
 	template <class T>
 	std::vector<T *> crowd(int count)
 	{
-		engine_->installScene(std::make_unique<engine::Scene>(*engine_, "Bench", engine_->nextSceneSerial()));
+		engine_->installScene(
+		    std::make_unique<engine::Scene>(engine_->sceneHost(), "Bench", engine_->nextSceneSerial()));
 		std::vector<T *> out;
 		out.reserve(count);
 		for(int i = 0; i < count; ++i)

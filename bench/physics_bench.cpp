@@ -44,8 +44,8 @@ public:
 		game::registerComponents(registry_);
 		registry_.add<BenchListener>("BenchListener");
 		engine_ = std::make_unique<engine::Engine>(registry_, content_, *store_, 1);
-		engine_->installScene(
-		    std::make_unique<engine::Scene>(*engine_, "PhysicsBench", engine_->nextSceneSerial()));
+		engine_->installScene(std::make_unique<engine::Scene>(engine_->sceneHost(), "PhysicsBench",
+		                                                      engine_->nextSceneSerial()));
 		engine::Scene &s = *engine_->scene();
 		engine::Rng &rng = engine_->rng();
 		auto place = [&](engine::GameObject *o) {

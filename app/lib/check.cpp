@@ -71,7 +71,7 @@ int checkContent(const std::filesystem::path &root, std::ostream &out)
 		++templates;
 		if(placed.count(name))
 			continue;
-		engine::Scene scratch(engine, "template check", engine.nextSceneSerial());
+		engine::Scene scratch(engine.sceneHost(), "template check", engine.nextSceneSerial());
 		instantiateTemplate(scratch, *content.findTemplate(name), nullptr, {}, 0, {}, errors);
 	}
 	for(const std::string &name : content.animNames()) {

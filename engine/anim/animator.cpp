@@ -343,8 +343,7 @@ void Animator::followOutsideChanges()
 	if(state != ctrl_->states[stateIndex_].name) {
 		const int wanted = ctrl_->stateIndex(state);
 		if(wanted < 0) {
-			log::warn("animator of \"" + object().path() + "\": no state \"" + state + "\" in " +
-			          ctrl_->file);
+			warn("no state \"" + state + "\" in " + ctrl_->file);
 			state = ctrl_->states[stateIndex_].name;
 		} else {
 			// A state set from outside starts from its beginning unless its time was set too.
@@ -404,8 +403,7 @@ void Animator::play(std::string stateName)
 		return;
 	const int index = ctrl_->stateIndex(stateName);
 	if(index < 0) {
-		log::warn("animator of \"" + object().path() + "\": no state \"" + stateName + "\" to play in " +
-		          ctrl_->file);
+		warn("no state \"" + stateName + "\" to play in " + ctrl_->file);
 		return;
 	}
 	change(index);

@@ -77,13 +77,12 @@ VoiceId AudioSource::start(const std::string &sound, float atPitch, bool looped)
 	AudioBackend &audio = engine().audio();
 	const ClipId id = audio.clip(sound);
 	if(id == kNoClip) {
-		log::warn("AudioSource on \"" + object().path() + "\": no sound \"" + sound + "\"" +
-		          didYouMean(sound, engine().content().soundNames()));
+		warn("no sound \"" + sound + "\"" + didYouMean(sound, engine().content().soundNames()));
 		return kNoVoice;
 	}
 	if(!(atPitch >= kMinPitch && atPitch <= kMaxPitch)) {
-		log::warn("AudioSource on \"" + object().path() + "\": pitch " + std::to_string(atPitch) + " for \"" +
-		          sound + "\" is outside " + std::to_string(kMinPitch) + ".." + std::to_string(kMaxPitch));
+		warn("pitch " + std::to_string(atPitch) + " for \"" + sound + "\" is outside " +
+		     std::to_string(kMinPitch) + ".." + std::to_string(kMaxPitch));
 		atPitch = std::clamp(atPitch, kMinPitch, kMaxPitch); // also turns NaN into kMinPitch
 	}
 	sentVolume_ = volume;
@@ -93,7 +92,7 @@ VoiceId AudioSource::start(const std::string &sound, float atPitch, bool looped)
 void AudioSource::play()
 {
 	if(clip.empty()) {
-		log::warn("AudioSource on \"" + object().path() + "\": play() without a clip");
+		warn("play() without a clip");
 		return;
 	}
 	engine().audio().stop(voice_);
@@ -106,7 +105,7 @@ void AudioSource::playOneShot(const std::string &sound, float shotPitch)
 {
 	const std::string &name = sound.empty() ? clip.name : sound;
 	if(name.empty()) {
-		log::warn("AudioSource on \"" + object().path() + "\": a one-shot without a sound or clip");
+		warn("a one-shot without a sound or clip");
 		return;
 	}
 	const VoiceId v = start(name, shotPitch, false);

@@ -1,6 +1,8 @@
 #pragma once
 // A located problem in scene data: file, JSON pointer, object path and what is wrong.
 
+#include "engine/core/names.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +17,5 @@ struct LoadError {
 
 	std::string toString() const;
 };
-
-// The candidate closest to a misspelt name, or "" when none is close.
-std::string closestName(std::string_view wrong, const std::vector<std::string> &candidates);
-// " (did you mean \"x\"?)" or "".
-std::string didYouMean(std::string_view wrong, const std::vector<std::string> &candidates);
 
 } // namespace engine

@@ -672,7 +672,7 @@ void Builder::setFields()
 std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::vector<LoadError> &errors)
 {
 	const std::size_t before = errors.size();
-	auto scene = std::make_unique<Scene>(engine, asset.name, engine.nextSceneSerial());
+	auto scene = std::make_unique<Scene>(engine.sceneHost(), asset.name, engine.nextSceneSerial());
 	Builder b(*scene, errors);
 	const Json &doc = asset.doc;
 	for(auto it = doc.begin(); it != doc.end(); ++it)
@@ -736,8 +736,21 @@ GameObject *instantiateTemplate(Scene &scene, const TemplateAsset &asset, GameOb
 	return o;
 }
 
-GameObject *Scene::instantiate(const TemplateRef &tmpl, Vec3 position, float rotation, GameObject *parent,
-                               std::string name)
+ContentTemplates::ContentTemplates(Content &content) : content_(content)
+{}
+
+const TemplateAsset *ContentTemplates::findTemplate(std::string_view name) const
+{
+	return content_.findTemplate(name);
+}
+
+std::vector<std::string> ContentTemplates::templateNames() const
+{
+	return content_.templateNames();
+}
+
+GameObject *ContentTemplates::instantiate(Scene &scene, const TemplateRef &tmpl, Vec3 position,
+                                          float rotation, GameObject *parent, std::string name)
 {
 	if(!tmpl.asset) {
 		log::error("no template to copy" + (tmpl.name.empty() ? std::string() : " (\"" + tmpl.name + "\")"));
@@ -745,7 +758,7 @@ GameObject *Scene::instantiate(const TemplateRef &tmpl, Vec3 position, float rot
 	}
 	std::vector<LoadError> errors;
 	GameObject *o =
-	    instantiateTemplate(*this, *tmpl.asset, parent, position, rotation, std::move(name), errors);
+	    instantiateTemplate(scene, *tmpl.asset, parent, position, rotation, std::move(name), errors);
 	for(const LoadError &e : errors)
 		log::error(e.toString());
 	return o;

@@ -3,6 +3,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/load_error.h"
+#include "engine/scene/host.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class Content;
 class Engine;
 class Scene;
 class GameObject;
@@ -24,5 +26,18 @@ void finishScene(Scene &scene);
 // Copies a template into a scene; its components have had onCreate when this returns.
 GameObject *instantiateTemplate(Scene &scene, const TemplateAsset &asset, GameObject *parent, Vec3 position,
                                 float rotation, std::string name, std::vector<LoadError> &errors);
+
+// The templates of a content folder, as scenes find and copy them.
+class ContentTemplates final : public TemplateSource {
+public:
+	explicit ContentTemplates(Content &content);
+	const TemplateAsset *findTemplate(std::string_view name) const override;
+	std::vector<std::string> templateNames() const override;
+	GameObject *instantiate(Scene &scene, const TemplateRef &tmpl, Vec3 position, float rotation,
+	                        GameObject *parent, std::string name) override;
+
+private:
+	Content &content_; // where the templates are
+};
 
 } // namespace engine

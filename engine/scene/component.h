@@ -86,6 +86,8 @@ public:
 	const FrameTime &time() const;
 	RoutineSet routines() { return RoutineSet(*this); }
 	const ComponentType &type() const { return *type_; }
+	// Logs a warning that names this component's type and object: `Type on "Path": message`.
+	void warn(const std::string &message) const;
 
 	bool enabled() const { return enabled_; }
 	void setEnabled(bool enabled);

@@ -16,7 +16,9 @@ namespace engine {
 
 Engine::Engine(const ComponentRegistry &registry, Content &content, SaveStore &store, std::uint64_t seed)
     : registry_(&registry), content_(&content), store_(&store), rng_(seed),
-      recording_(std::make_unique<RecordingAudio>(content, time_, &soundsStarted)), audio_(recording_.get())
+      recording_(std::make_unique<RecordingAudio>(content, time_, &soundsStarted)), audio_(recording_.get()),
+      templates_(std::make_unique<ContentTemplates>(content)), host_{this,  &registry, &store,
+                                                                     &rng_, &time_,    templates_.get()}
 {}
 
 Engine::~Engine()

@@ -6,6 +6,7 @@
 #include "engine/core/rng.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/scene/host.h"
 #include "engine/scene/load_state.h"
 
 #include <cstdint>
@@ -64,6 +65,8 @@ public:
 	// Installs an already built scene at once (tests).
 	void installScene(std::unique_ptr<Scene> scene);
 	std::uint32_t nextSceneSerial() { return ++sceneSerial_; }
+	// What every scene of this engine is made with.
+	const SceneHost &sceneHost() const { return host_; }
 	int loadsCompleted() const { return loadsCompleted_; }
 
 	SaveStore &store() const { return *store_; }
@@ -124,6 +127,8 @@ private:
 	AudioBackend *audio_ = nullptr;             // the one in use: the device, else the recording
 	float timeScale_ = 1;                       // game speed
 	double accumulator_ = 0;                    // scaled seconds not yet stepped by physics
+	std::unique_ptr<TemplateSource> templates_; // the content's templates, for scenes to copy
+	SceneHost host_;                            // what scenes reach of this engine
 	std::unique_ptr<Scene> scene_;              // the active scene
 	std::shared_ptr<LoadState> pending_;        // a requested load
 	bool pendingAsync_ = false;                 // pending_ waits for the next frame's end

@@ -1,7 +1,6 @@
 #include "engine/scene/object.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 
 #include <cmath>
@@ -213,15 +212,20 @@ Engine &Component::engine() const
 }
 SaveStore &Component::store() const
 {
-	return engine().store();
+	return *scene().host().store;
 }
 Rng &Component::rng() const
 {
-	return engine().rng();
+	return *scene().host().rng;
 }
 const FrameTime &Component::time() const
 {
-	return engine().time();
+	return *scene().host().time;
+}
+
+void Component::warn(const std::string &message) const
+{
+	log::warn(type().name + " on \"" + object_->path() + "\": " + message);
 }
 
 void Component::refreshLive()

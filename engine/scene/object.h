@@ -143,4 +143,11 @@ inline ObjectRef refTo(const GameObject *o)
 	return o ? ObjectRef(o->id()) : ObjectRef();
 }
 
+// Shows or hides the object a reference names; nothing when it names none or one that is gone.
+inline void setActive(const ObjectRef &ref, bool active)
+{
+	if(GameObject *o = ref.get())
+		o->setActive(active);
+}
+
 } // namespace engine

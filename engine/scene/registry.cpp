@@ -1,7 +1,6 @@
 #include "engine/scene/registry.h"
 
-#include "engine/data/content.h"
-#include "engine/data/load_error.h"
+#include "engine/core/names.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
@@ -266,10 +265,11 @@ std::string setTemplate(TemplateRef &out, const Value &v, SetContext &ctx)
 	}
 	if(v.kind != Value::Kind::String)
 		return "expected a template name, got " + v.toString();
-	const TemplateAsset *asset = ctx.content ? ctx.content->findTemplate(v.str) : nullptr;
+	const TemplateSource *templates = ctx.scene ? ctx.scene->host().templates : nullptr;
+	const TemplateAsset *asset = templates ? templates->findTemplate(v.str) : nullptr;
 	if(!asset)
 		return "no template \"" + v.str + "\"" +
-		       (ctx.content ? didYouMean(v.str, ctx.content->templateNames()) : std::string());
+		       (templates ? didYouMean(v.str, templates->templateNames()) : std::string());
 	out.name = v.str;
 	out.asset = asset;
 	return {};

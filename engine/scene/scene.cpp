@@ -1,6 +1,6 @@
 #include "engine/scene/scene.h"
 
-#include "engine/scene/engine.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 
@@ -27,8 +27,8 @@ GameObject *resolveObject(ObjectId id)
 	return nullptr;
 }
 
-Scene::Scene(Engine &engine, std::string name, std::uint32_t serial)
-    : engine_(&engine), name_(std::move(name)), serial_(serial)
+Scene::Scene(const SceneHost &host, std::string name, std::uint32_t serial)
+    : host_(&host), name_(std::move(name)), serial_(serial)
 {
 	liveScenes().push_back(this);
 }
@@ -48,9 +48,14 @@ Scene::~Scene()
 	std::erase(liveScenes(), this);
 }
 
-const ComponentRegistry &Scene::registry() const
+GameObject *Scene::instantiate(const TemplateRef &tmpl, Vec3 position, float rotation, GameObject *parent,
+                               std::string name)
 {
-	return engine_->registry();
+	if(!host_->templates) {
+		log::error("scene \"" + name_ + "\" has no templates to copy from");
+		return nullptr;
+	}
+	return host_->templates->instantiate(*this, tmpl, position, rotation, parent, std::move(name));
 }
 
 GameObject *Scene::create(std::string name, GameObject *parent, bool finished)

@@ -2,6 +2,7 @@
 // Scene: the loaded object tree, its component lists, its routines and its game time.
 
 #include "engine/core/time.h"
+#include "engine/scene/host.h"
 #include "engine/scene/object.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/routine_host.h"
@@ -32,15 +33,17 @@ public:
 
 class Scene {
 public:
-	Scene(Engine &engine, std::string name, std::uint32_t serial);
+	// The host must outlive the scene (the engine keeps it).
+	Scene(const SceneHost &host, std::string name, std::uint32_t serial);
 	~Scene();
 	Scene(const Scene &) = delete;
 	Scene &operator=(const Scene &) = delete;
 
 	const std::string &name() const { return name_; }
 	std::uint32_t serial() const { return serial_; }
-	Engine &engine() const { return *engine_; }
-	const ComponentRegistry &registry() const;
+	Engine &engine() const { return *host_->engine; }
+	const SceneHost &host() const { return *host_; }
+	const ComponentRegistry &registry() const { return *host_->registry; }
 
 	// A new empty object (a root when parent is nullptr), active, at the end of its siblings.
 	// Loaders pass finished=false and call created() once its components' fields are set.
@@ -115,7 +118,7 @@ private:
 	void visit(GameObject &o, const std::function<bool(GameObject &)> &fn, bool &go) const;
 	void freeObject(GameObject *o);
 
-	Engine *engine_;                          // the running engine
+	const SceneHost *host_;                   // what the running engine lends the scene
 	std::string name_;                        // the scene's own name ("Map")
 	std::uint32_t serial_;                    // distinguishes this load from every other
 	std::vector<Slot> slots_;                 // object table indexed by ObjectId::index

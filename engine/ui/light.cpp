@@ -22,9 +22,8 @@ void AmbientLight::describe(Fields<AmbientLight> &fields)
 void AmbientLight::onCreate()
 {
 	if(states.size() != levels.size())
-		log::warn("AmbientLight on " + object().path() + ": " + std::to_string(states.size()) +
-		          " states but " + std::to_string(levels.size()) +
-		          " levels; states without a level use \"level\"");
+		warn(std::to_string(states.size()) + " states but " + std::to_string(levels.size()) +
+		     " levels; states without a level use \"level\"");
 	darkness = std::clamp(level, 0.0f, 1.0f);
 	from_ = to_ = darkness;
 }

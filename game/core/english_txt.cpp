@@ -20,8 +20,7 @@ void EnglishTxt::onBegin()
 	if(engine::Label *label = get<engine::Label>())
 		label->text = matn;
 	else
-		engine::log::warn("EnglishTxt on " + object().path() + ": no Label on this object to write \"" +
-		                  matn + "\" to");
+		warn("no Label on this object to write \"" + matn + "\" to");
 }
 
 } // namespace game

@@ -21,9 +21,8 @@ void NewGameGifts::onBegin()
 	if(s.getInt(given) != 0)
 		return;
 	if(keys.size() != amounts.size())
-		engine::log::warn(object().path() + ": NewGameGifts has " + std::to_string(keys.size()) +
-		                  " keys but " + std::to_string(amounts.size()) +
-		                  " amounts; only the pairs are given");
+		warn(std::to_string(keys.size()) + " keys but " + std::to_string(amounts.size()) +
+		     " amounts; only the pairs are given");
 	const std::size_t n = std::min(keys.size(), amounts.size());
 	for(std::size_t i = 0; i < n; ++i)
 		s.addInt(keys[i], amounts[i]);

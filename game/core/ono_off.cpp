@@ -16,8 +16,7 @@ void OnoOff::onBegin()
 {
 	const engine::ComponentRegistry &registry = scene().registry();
 	if(!registry.find(component))
-		engine::log::warn("OnoOff on \"" + object().path() + "\": no component type \"" + component + "\"" +
-		                  engine::didYouMean(component, registry.names()));
+		warn("no component type \"" + component + "\"" + engine::didYouMean(component, registry.names()));
 	routines().start("OnOff", OnOff());
 }
 

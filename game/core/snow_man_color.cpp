@@ -58,9 +58,8 @@ void SnowManColor::show(int index)
 		if(engine::Sprite *scarf = shal.get())
 			scarf->color = *colour;
 	} else {
-		engine::log::warn("SnowManColor on " + object().path() + ": colour " + std::to_string(index) +
-		                  " is outside Rang (" + std::to_string(Rang.size()) +
-		                  " colours); hat and scarf left as they are");
+		warn("colour " + std::to_string(index) + " is outside Rang (" + std::to_string(Rang.size()) +
+		     " colours); hat and scarf left as they are");
 	}
 	if(const engine::ObjectRef *button = engine::entryAt(Btns, index)) {
 		engine::GameObject *frame = dor.get();
@@ -68,9 +67,8 @@ void SnowManColor::show(int index)
 		if(frame && target)
 			placeOver(*frame, *target, engine().screenSize);
 	} else {
-		engine::log::warn("SnowManColor on " + object().path() + ": colour " + std::to_string(index) +
-		                  " is outside Btns (" + std::to_string(Btns.size()) +
-		                  " buttons); frame left where it is");
+		warn("colour " + std::to_string(index) + " is outside Btns (" + std::to_string(Btns.size()) +
+		     " buttons); frame left where it is");
 	}
 }
 

@@ -77,7 +77,7 @@ void RecipeBase::findParts()
 void RecipeBase::updateLock()
 {
 	if(Lvl >= lvlNeed)
-		setActive(axRo, false);
+		engine::setActive(axRo, false);
 	Lvl = store().getInt(ck::kLevel);
 }
 
@@ -111,7 +111,7 @@ void RecipeBase::showMade(engine::GameObject *button)
 	if(button && !Gerdi.empty())
 		if(engine::Image *image = button->get<engine::Image>())
 			image->sprite = Gerdi;
-	setActive(things, false);
+	engine::setActive(things, false);
 }
 
 void RecipeBase::putTik(engine::GameObject *button)
@@ -389,8 +389,8 @@ void CraftSpinkler::describe(engine::Fields<CraftSpinkler> &fields)
 void CraftSpinkler::onBegin()
 {
 	if(store().getInt(Esm) == 1) {
-		setActive(Thing, false);
-		setActive(tik, true);
+		engine::setActive(Thing, false);
+		engine::setActive(tik, true);
 	}
 	Lvl = store().getInt(ck::kLevel);
 }
@@ -398,7 +398,7 @@ void CraftSpinkler::onBegin()
 void CraftSpinkler::onLateTick()
 {
 	if(Lvl >= lvlNeed)
-		setActive(axRo, false);
+		engine::setActive(axRo, false);
 	const engine::SaveStore &s = store();
 	Lvl = s.getInt(ck::kLevel);
 	Tala = s.getInt(ck::kGoldIngot);
@@ -437,8 +437,8 @@ void CraftSpinkler::Craft()
 		if(need > 0)
 			s.addInt(key, -need);
 	s.setInt(Esm, 1);
-	setActive(Thing, false);
-	setActive(tik, true);
+	engine::setActive(Thing, false);
+	engine::setActive(tik, true);
 }
 
 void OpenCraft::describe(engine::Fields<OpenCraft> &fields)
@@ -469,7 +469,7 @@ void OpenCraft::OpenAndClose(bool boolian)
 			screen = menu->add<engine::Screen>();
 		screen->pauses = true;
 	}
-	setActive(CraftMenu, boolian);
+	engine::setActive(CraftMenu, boolian);
 	open = boolian;
 	if(invis)
 		if(engine::GameObject *player = scene().findByTag("Player"))
@@ -506,9 +506,9 @@ void changecraft::onBegin()
 
 void changecraft::Changes()
 {
-	setActive(OpenChz, true);
+	engine::setActive(OpenChz, true);
 	for(const engine::ObjectRef &page : CloseChz)
-		setActive(page, false);
+		engine::setActive(page, false);
 	if(invetory) {
 		if(CheckFoodChiz *food = foodChz.get())
 			food->CheckFood();
@@ -537,8 +537,8 @@ void CheckBluePrint::onLateTick()
 	const std::size_t n = std::min({Esms.size(), Items.size(), BpItms.size()});
 	for(std::size_t i = 0; i < n; ++i) {
 		const bool owned = s.getInt(Esms[i]) > 0;
-		setActive(Items[i], owned);
-		setActive(BpItms[i], !owned);
+		engine::setActive(Items[i], owned);
+		engine::setActive(BpItms[i], !owned);
 	}
 }
 

@@ -322,12 +322,12 @@ void TechSell::onBegin()
 	const engine::SaveStore &s = store();
 	EsmDasga = object().name;
 	if(s.getInt(esmkhone) >= Addkhone && s.getInt(ck::kLevel) >= LevelNeed)
-		setActive(Axkhone, false);
+		engine::setActive(Axkhone, false);
 	for(std::size_t i = 0; i < txtAdad.size() && i < tedadNiaz.size(); ++i)
 		setText(txtAdad[i], std::to_string(tedadNiaz[i]));
 	if(s.getInt(EsmDasga) > 0) {
-		setActive(BtnoTxt, false);
-		setActive(tik, true);
+		engine::setActive(BtnoTxt, false);
+		engine::setActive(tik, true);
 	}
 }
 
@@ -355,8 +355,8 @@ void TechSell::Kharid()
 	s.setInt(EsmDasga, 1);
 	giveExperience(*this, kKitchenXp);
 	playAtRandomPitch(*this, Seda, 0.9f, 1.1f);
-	setActive(BtnoTxt, false);
-	setActive(tik, true);
+	engine::setActive(BtnoTxt, false);
+	engine::setActive(tik, true);
 }
 
 void Cooking::describe(engine::Fields<Cooking> &fields)
@@ -386,7 +386,7 @@ void Cooking::OpenAndGet()
 		return;
 	}
 	if(!Cookingg)
-		setActive(Screen, true);
+		engine::setActive(Screen, true);
 }
 
 void Cooking::StartCor()
@@ -397,10 +397,10 @@ void Cooking::StartCor()
 engine::Routine Cooking::CookTime()
 {
 	Cookingg = true;
-	setActive(Btn, false);
-	setActive(Screen, false);
+	engine::setActive(Btn, false);
+	engine::setActive(Screen, false);
 	co_await engine::WaitSeconds{static_cast<double>(coocTime)};
-	setActive(Btn, true);
+	engine::setActive(Btn, true);
 	Pokht = true;
 	const bool second = adad == kSecondPanItem && GoshtSprite2.get();
 	engine::Sprite *pan = second ? GoshtSprite2.get() : GoshtSprite.get();
@@ -522,7 +522,7 @@ void CookingTech::OpenAndGet()
 		return;
 	}
 	if(!Cookingg)
-		setActive(Screen, true);
+		engine::setActive(Screen, true);
 }
 
 void CookingTech::StartCor()
@@ -534,8 +534,8 @@ void CookingTech::StartCor()
 engine::Routine CookingTech::CookTime()
 {
 	Cookingg = true;
-	setActive(Btn, false);
-	setActive(Screen, false);
+	engine::setActive(Btn, false);
+	engine::setActive(Screen, false);
 	if(engine::Sprite *flame = Gaz.get())
 		flame->color = Narnji;
 	if(engine::ParticleEmitter *smoke = Smoke.get())
@@ -546,7 +546,7 @@ engine::Routine CookingTech::CookTime()
 		flame->color = Tosi;
 	if(engine::ParticleEmitter *smoke = Smoke.get())
 		smoke->stop();
-	setActive(Btn, true);
+	engine::setActive(Btn, true);
 	Pokht = true;
 	const std::vector<engine::Sprite *> pan = panSprites();
 	const float rotation = pan[0] ? pan[0]->object().worldRotation() : 0;
@@ -621,17 +621,17 @@ void goshtPazi::CookBtn()
 	// Marked at once, so a second press in the same frame starts no second grilling.
 	cooking = true;
 	routines().start("Cooking", grill());
-	setActive(Btn, false);
+	engine::setActive(Btn, false);
 }
 
 engine::Routine goshtPazi::grill()
 {
 	cooking = true;
 	tedadGoosht = store().addInt(ck::kRawMeat, -1);
-	setActive(kham, true);
+	engine::setActive(kham, true);
 	co_await engine::WaitSeconds{static_cast<double>(coocTime)};
-	setActive(kham, false);
-	setActive(Btn, true);
+	engine::setActive(kham, false);
+	engine::setActive(Btn, true);
 	engine::GameObject *raw = kham.get();
 	const engine::Vec3 at = raw ? raw->worldPosition() : object().worldPosition();
 	const float rotation = raw ? raw->worldRotation() : 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the forge, the benches and the kitchen share for their labels, bars and objects.
+// Small helpers the forge, the benches and the kitchen share for their labels and bars.
 
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
@@ -10,13 +10,6 @@ namespace game::crafting_widgets {
 
 inline constexpr engine::Color kWhite{1, 1, 1, 1}; // a cost that is covered
 inline constexpr engine::Color kRed{1, 0, 0, 1};   // a cost that is short
-
-// Shows or hides an object that may be missing.
-inline void setActive(const engine::ObjectRef &ref, bool on)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(on);
-}
 
 // Sets a label's text, if there is one.
 inline void setText(const engine::Ref<engine::Label> &ref, const std::string &text)

@@ -30,12 +30,6 @@ void remove(const engine::ObjectRef &ref)
 		o->destroy();
 }
 
-void show(const engine::ObjectRef &ref)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(true);
-}
-
 // Where an effect appears: the marker's position, else the tree's own.
 engine::Vec3 placeOf(const engine::ObjectRef &marker, const engine::GameObject &fallback)
 {
@@ -222,7 +216,7 @@ void TreeHealth::crownDown()
 	addExperience(scene(), treeXp);
 	tane = true;
 	remove(miniMapIcon);
-	show(treeParticle);
+	engine::setActive(treeParticle, true);
 	if(engine::GameObject *sound = seda.get()) {
 		sound->setWorldPosition(object().worldPosition());
 		if(engine::AudioSource *src = sound->get<engine::AudioSource>())
@@ -248,7 +242,7 @@ void TreeHealth::stumpBroken()
 	KoleshShode = true;
 	for(engine::Collider *c : object().getAll<engine::Collider>())
 		c->setEnabled(false);
-	show(itemDropTane);
+	engine::setActive(itemDropTane, true);
 	addExperience(scene(), taneXp);
 	if(engine::GameObject *stump = Tane.get())
 		stump->setActive(false);
@@ -262,7 +256,7 @@ void TreeHealth::stumpBroken()
 void TreeHealth::DropItems()
 {
 	const std::string st = state();
-	show(st == kTreeStanding || FullRiseBool ? FullDrop : NimDrop);
+	engine::setActive(st == kTreeStanding || FullRiseBool ? FullDrop : NimDrop, true);
 	if(st == kTreeHalf)
 		setState(kTreeHalfFelled);
 	else if(st == kTreeStanding)

@@ -41,12 +41,6 @@ void showEffect(engine::Label *label, float v)
 	label->color = v > 0 ? kGreen : v < 0 ? kRed : kWhite;
 }
 
-void setActive(const engine::ObjectRef &ref, bool active)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(active);
-}
-
 // Whether the selection frame shows: its object is active and its picture, if any, enabled.
 bool frameShows(const engine::ObjectRef &ref)
 {
@@ -257,12 +251,12 @@ void DeleteAnEat::eat()
 	}
 	if(key == "Crona Majon") {
 		s.setInt(core_keys::kCronaDay, 0);
-		setActive(CronIcon, false);
+		engine::setActive(CronIcon, false);
 		if(Player *p = player_.get()) {
 			p->crona = false;
-			setActive(p->CronaPArtcle, false);
+			engine::setActive(p->CronaPArtcle, false);
 			if(!CronIcon.get())
-				setActive(p->CronaIcon, false); // a screen made from a template uses the HUD's icon
+				engine::setActive(p->CronaIcon, false); // a screen made from a template uses the HUD's icon
 		}
 	}
 	if(key == "Xp Majon")
@@ -294,9 +288,9 @@ void InventorySlots::CheckItems()
 	const engine::SaveStore &s = store();
 	// Lists of different lengths pair up as far as both go.
 	for(std::size_t i = 0; i < Foods.size() && i < FoodNames.size(); ++i)
-		setActive(Foods[i], s.getInt(FoodNames[i]) > 0);
+		engine::setActive(Foods[i], s.getInt(FoodNames[i]) > 0);
 	for(std::size_t i = 0; i < Materials.size() && i < MatNames.size(); ++i)
-		setActive(Materials[i], s.getInt(MatNames[i]) > 0);
+		engine::setActive(Materials[i], s.getInt(MatNames[i]) > 0);
 }
 
 void OpenAnClose::describe(engine::Fields<OpenAnClose> &fields)
@@ -390,7 +384,7 @@ void foodInAndMatIN::foodin(bool foodbool)
 		a->setBool("foodin", foodbool);
 	if(selectItems *slot = sel.get())
 		slot->Reset();
-	setActive(foodThings, !foodbool);
+	engine::setActive(foodThings, !foodbool);
 }
 
 void changeInInvent::describe(engine::Fields<changeInInvent> &fields)
@@ -442,7 +436,7 @@ void CheckFoodChiz::onBegin()
 void CheckFoodChiz::CheckFood()
 {
 	const engine::GameObject *slots = FoodSlot.get();
-	setActive(FoodChiz, slots && slots->activeSelf());
+	engine::setActive(FoodChiz, slots && slots->activeSelf());
 }
 
 void WaterCan::describe(engine::Fields<WaterCan> &fields)

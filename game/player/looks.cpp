@@ -28,19 +28,13 @@ int stepBack(int index, std::size_t size)
 }
 
 // Says once per index that a saved choice names no entry, so the part is left as it is.
-void warnOutOfRange(const engine::Component &c, const char *what, int index, std::size_t size, int &warned)
+void warnOutOfRange(const engine::Component &c, int index, std::size_t size, int &warned)
 {
 	if(warned == index)
 		return;
 	warned = index;
-	engine::log::warn(std::string(what) + " on " + c.object().path() + ": index " + std::to_string(index) +
-	                  " is outside its " + std::to_string(size) + " entries; left as it is");
-}
-
-void setActive(const engine::ObjectRef &ref, bool active)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(active);
+	c.warn("index " + std::to_string(index) + " is outside its " + std::to_string(size) +
+	       " entries; left as it is");
 }
 
 } // namespace
@@ -101,7 +95,7 @@ void ChangeThings::onTick()
 	}
 	const std::string *option = engine::entryAt(options, index);
 	if(!option) {
-		warnOutOfRange(*this, "ChangeThings", index, options.size(), warned_);
+		warnOutOfRange(*this, index, options.size(), warned_);
 		return;
 	}
 	if(engine::Sprite *sprite = Part.get())
@@ -165,7 +159,7 @@ void changeColor::onTick()
 				if(engine::Sprite *sprite = other.get())
 					sprite->color = *colour;
 	} else {
-		warnOutOfRange(*this, "changeColor", index, colors.size(), warned_);
+		warnOutOfRange(*this, index, colors.size(), warned_);
 	}
 	if(menu) {
 		const engine::Sprite *sprite = part.get();
@@ -234,11 +228,11 @@ void ZakhmSelect::onTick()
 			label->text = std::to_string(txtToShow);
 	}
 	if(!engine::entryAt(zakhms, index)) {
-		warnOutOfRange(*this, "ZakhmSelect", index, zakhms.size(), warned_);
+		warnOutOfRange(*this, index, zakhms.size(), warned_);
 		return;
 	}
 	for(std::size_t i = 0; i < zakhms.size(); ++i)
-		setActive(zakhms[i], static_cast<int>(i) == index);
+		engine::setActive(zakhms[i], static_cast<int>(i) == index);
 }
 
 // --- pelk ---
@@ -265,7 +259,7 @@ void pelk::shutForGood()
 
 void pelk::Shoro()
 {
-	setActive(Pelkk, false);
+	engine::setActive(Pelkk, false);
 	// One blinking at a time: a restart while the eyes still blink replaces it.
 	routines().stop("pelkZdn");
 	routines().start("pelkZdn", pelkZdn());
@@ -275,14 +269,14 @@ engine::Routine pelk::pelkZdn()
 {
 	for(;;) {
 		if(Dead) {
-			setActive(Pelkk, true);
+			engine::setActive(Pelkk, true);
 			co_return;
 		}
 		timeToPelk = rng().range(kMinWait, kMaxWait);
 		co_await engine::WaitSeconds{timeToPelk};
-		setActive(Pelkk, true);
+		engine::setActive(Pelkk, true);
 		co_await engine::WaitSeconds{kShut};
-		setActive(Pelkk, false);
+		engine::setActive(Pelkk, false);
 	}
 }
 
@@ -306,14 +300,14 @@ engine::Routine PelkMona::pelkZdn()
 	for(;;) {
 		timeToPelk = rng().range(pelk::kMinWait, pelk::kMaxWait);
 		co_await engine::WaitSeconds{timeToPelk};
-		setActive(chshm, false);
-		setActive(Pelkk, true);
+		engine::setActive(chshm, false);
+		engine::setActive(Pelkk, true);
 		co_await engine::WaitSeconds{pelk::kShut};
-		setActive(Pelkk, false);
-		setActive(chshm, true);
+		engine::setActive(Pelkk, false);
+		engine::setActive(chshm, true);
 		if(Khab) {
-			setActive(chshm, false);
-			setActive(Pelkk, true);
+			engine::setActive(chshm, false);
+			engine::setActive(Pelkk, true);
 			co_return;
 		}
 	}

@@ -20,12 +20,6 @@ void wear(const engine::Ref<engine::Sprite> &part, const std::vector<std::string
 		sprite->sprite = *name;
 }
 
-void show(const engine::ObjectRef &ref, bool on)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(on);
-}
-
 } // namespace
 
 void ManageTabrMabar::describe(engine::Fields<ManageTabrMabar> &fields)
@@ -73,9 +67,9 @@ void ManageTabrMabar::onBegin()
 	if(Custom) {
 		CheckTabarMabarCustom();
 	} else if(Display) {
-		show(tabrBtn, false);
-		show(KolngBtn, false);
-		show(SelahBtn, false);
+		engine::setActive(tabrBtn, false);
+		engine::setActive(KolngBtn, false);
+		engine::setActive(SelahBtn, false);
 		CheckTabarMabarDisplay();
 	} else {
 		CheckTabarMabar();
@@ -99,10 +93,10 @@ int ManageTabrMabar::bazoBandLevel()
 void ManageTabrMabar::CheckTabarMabar()
 {
 	engine::SaveStore &s = store();
-	show(tabrBtn, s.getInt(core_keys::kTabar) > 0);
-	show(KolngBtn, s.getInt(core_keys::kKolang) > 0);
-	show(SelahBtn, s.getInt(core_keys::kSelah) > 0);
-	show(GunBtn, s.getInt(player_keys::kGun) > 0);
+	engine::setActive(tabrBtn, s.getInt(core_keys::kTabar) > 0);
+	engine::setActive(KolngBtn, s.getInt(core_keys::kKolang) > 0);
+	engine::setActive(SelahBtn, s.getInt(core_keys::kSelah) > 0);
+	engine::setActive(GunBtn, s.getInt(player_keys::kGun) > 0);
 	CheckTabarMabarDisplay();
 	CheckTabarMabarCustom();
 	const int gun = s.getInt(player_keys::kGun);

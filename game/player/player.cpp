@@ -20,12 +20,6 @@ namespace game {
 
 namespace {
 
-void show(const engine::ObjectRef &ref, bool on)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(on);
-}
-
 // Lowest and highest pitch of a swing or hit sound.
 constexpr float kPitchLow = 0.8f;
 constexpr float kPitchHigh = 1.3f;
@@ -111,7 +105,7 @@ void Player::onBegin()
 	if(day < static_cast<long long>(s.getInt(core_keys::kCronaDay)) + 3 && day > 2 &&
 	   s.getInt(core_keys::kVaxan) == 0) {
 		crona = true;
-		show(CronaIcon, true);
+		engine::setActive(CronaIcon, true);
 	}
 	routines().start("CheckSomeStaf", CheckSomeStaf());
 }
@@ -158,14 +152,14 @@ void Player::ToggleWeapon(bool tabar, bool kolang, bool selah, bool gun)
 	Kolang = kolang;
 	Selah = selah;
 	Gun = gun;
-	show(TabarG, tabar);
-	show(JaTabar, !tabar);
-	show(KolangG, kolang);
-	show(JaKolang, !kolang);
-	show(SelahG, selah);
-	show(JaSelah, !selah);
-	show(GunG, gun);
-	show(JaGun, !gun);
+	engine::setActive(TabarG, tabar);
+	engine::setActive(JaTabar, !tabar);
+	engine::setActive(KolangG, kolang);
+	engine::setActive(JaKolang, !kolang);
+	engine::setActive(SelahG, selah);
+	engine::setActive(JaSelah, !selah);
+	engine::setActive(GunG, gun);
+	engine::setActive(JaGun, !gun);
 }
 
 void Player::tabarBTN()
@@ -347,12 +341,12 @@ engine::Routine Player::CheckSomeStaf()
 	for(;;) {
 		const int lamps = store().getInt(player_keys::kLamp);
 		if(lamps == 1) {
-			show(Lamp, true);
+			engine::setActive(Lamp, true);
 		} else if(lamps == 2) {
-			show(Lamp, true);
-			show(Lamp2, true);
+			engine::setActive(Lamp, true);
+			engine::setActive(Lamp2, true);
 		}
-		show(CronaPArtcle, crona);
+		engine::setActive(CronaPArtcle, crona);
 		co_await engine::WaitSeconds{1};
 	}
 }

@@ -66,12 +66,6 @@ pelk *eyesUnder(const engine::GameObject &o)
 	return nullptr;
 }
 
-void setActive(const engine::ObjectRef &ref, bool active)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(active);
-}
-
 void setColor(const engine::Ref<engine::Label> &ref, engine::Color c)
 {
 	if(engine::Label *l = ref.get())
@@ -234,7 +228,7 @@ void PlayerHealthStafs::onBegin()
 	// 6. The wounds the player still carries (only the three saved ones are ever set).
 	for(std::size_t i = 0; i < zakhm.size() && i < std::size(player_keys::kWounds); ++i)
 		if(store().getInt(player_keys::kWounds[i]) == 1)
-			setActive(zakhm[i], true);
+			engine::setActive(zakhm[i], true);
 
 	// 7.
 	AddBazo = store().getInt(player_keys::kBazoBand);
@@ -249,7 +243,7 @@ void PlayerHealthStafs::onTick()
 	showMeter(EnergyBar, EnergyTxt, Curenrgy, MaxEnrgy);
 	showMeter(HealBar, HealTxt, CurHealth, MaxHealth);
 	CurHealth = std::clamp(CurHealth, 0.0f, std::max(MaxHealth, 0.0f));
-	setActive(khaste, Curenrgy < 10);
+	engine::setActive(khaste, Curenrgy < 10);
 	colors();
 	SaveHealthMealth();
 	CheckHealthMealth();
@@ -362,19 +356,19 @@ void PlayerHealthStafs::colors()
 		labelAndIcon(HealTxt, healimg, kGreen);
 		for(std::size_t i = 0; i < 3; ++i) {
 			if(const engine::ObjectRef *wound = engine::entryAt(zakhm, static_cast<long long>(i)))
-				setActive(*wound, false);
+				engine::setActive(*wound, false);
 			store().setInt(player_keys::kWounds[i], 0);
 		}
 	} else if(CurHealth > 0.5f * MaxHealth) {
 		for(std::size_t i = 1; i < 3; ++i) {
 			if(const engine::ObjectRef *wound = engine::entryAt(zakhm, static_cast<long long>(i)))
-				setActive(*wound, false);
+				engine::setActive(*wound, false);
 			store().setInt(player_keys::kWounds[i], 0);
 		}
 	} else if(CurHealth > 0.25f * MaxHealth) {
 		labelAndIcon(HealTxt, healimg, kWhite);
 		if(const engine::ObjectRef *wound = engine::entryAt(zakhm, 2))
-			setActive(*wound, false);
+			engine::setActive(*wound, false);
 		store().setInt(player_keys::kWounds[2], 0);
 	} else if(CurHealth < 0.25f * MaxHealth) {
 		labelAndIcon(HealTxt, healimg, kRed);
@@ -454,7 +448,7 @@ void PlayerHealthStafs::Shild()
 {
 	if(!ShildIsActive) {
 		ShildIsActive = true;
-		setActive(ShildObjct, true);
+		engine::setActive(ShildObjct, true);
 	} else {
 		breakShield();
 	}
@@ -483,7 +477,7 @@ void PlayerHealthStafs::showWounds(int count)
 {
 	for(int i = 0; i < count && i < 3; ++i) {
 		if(const engine::ObjectRef *wound = engine::entryAt(zakhm, i))
-			setActive(*wound, true);
+			engine::setActive(*wound, true);
 		store().setInt(player_keys::kWounds[i], 1);
 	}
 }
@@ -514,7 +508,7 @@ void PlayerHealthStafs::DieWithoutBlood()
 		return; // hunger, poison or food on a dead player start no second death
 	enterDead();
 	routines().start("DieRespawn", DieRespawn());
-	setActive(DolShok, false);
+	engine::setActive(DolShok, false);
 }
 
 void PlayerHealthStafs::enterDead()
@@ -532,7 +526,7 @@ void PlayerHealthStafs::enterDead()
 		anim->setTrigger("Die");
 	if(pelk *eyes = eyesUnder(object()))
 		eyes->Dead = true;
-	setActive(Pelk, true);
+	engine::setActive(Pelk, true);
 	for(engine::Collider *collider : object().getAll<engine::Collider>())
 		if(!collider->isTrigger)
 			collider->setEnabled(false);
@@ -546,8 +540,8 @@ void PlayerHealthStafs::Revive()
 		eyes->Dead = false;
 		eyes->Shoro();
 	}
-	setActive(Pelk, false);
-	setActive(DolShok, true);
+	engine::setActive(Pelk, false);
+	engine::setActive(DolShok, true);
 	if(engine::Rigidbody *body = RigidP.get()) {
 		body->frozen = false;
 		body->freezeRotation = true;
@@ -622,7 +616,7 @@ engine::Routine PlayerHealthStafs::poisenTime()
 			CurHealth -= 5;
 			floatNumber(5, kMagenta);
 			++TedadPoisn;
-			setActive(PosnIcon, true);
+			engine::setActive(PosnIcon, true);
 			if(CurHealth <= 0 && !dead)
 				DieWithoutBlood();
 		}
@@ -630,7 +624,7 @@ engine::Routine PlayerHealthStafs::poisenTime()
 		if(TedadPoisn > 10) {
 			PoisnBool = false;
 			TedadPoisn = 0;
-			setActive(PosnIcon, false);
+			engine::setActive(PosnIcon, false);
 			co_return;
 		}
 	}
@@ -639,7 +633,7 @@ engine::Routine PlayerHealthStafs::poisenTime()
 engine::Routine PlayerHealthStafs::DieRespawn()
 {
 	co_await engine::WaitSeconds{2};
-	setActive(DeathScreen, true);
+	engine::setActive(DeathScreen, true);
 }
 
 engine::Routine PlayerHealthStafs::BloodCome()

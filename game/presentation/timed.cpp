@@ -6,16 +6,6 @@
 
 namespace game {
 
-namespace {
-
-void setActive(const engine::ObjectRef &ref, bool active)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(active);
-}
-
-} // namespace
-
 void OffAfterSec::describe(engine::Fields<OffAfterSec> &fields)
 {
 	fields.add("Obj", &OffAfterSec::Obj);
@@ -29,7 +19,7 @@ void OffAfterSec::onBegin()
 engine::Routine OffAfterSec::timetofalse()
 {
 	co_await engine::WaitSeconds{kHideAfterSeconds};
-	setActive(Obj, false);
+	engine::setActive(Obj, false);
 }
 
 void disAfterSec::describe(engine::Fields<disAfterSec> &fields)
@@ -45,7 +35,7 @@ void disAfterSec::onBegin()
 engine::Routine disAfterSec::SetFalse()
 {
 	co_await engine::WaitSeconds{kHideAfterSeconds};
-	setActive(thnig, false);
+	engine::setActive(thnig, false);
 }
 
 void selfDestroy::describe(engine::Fields<selfDestroy> &fields)
@@ -104,17 +94,17 @@ void Visible::describe(engine::Fields<Visible> &fields)
 
 void Visible::onBegin()
 {
-	setActive(Object, false);
+	engine::setActive(Object, false);
 }
 
 void Visible::Nshon()
 {
-	setActive(Object, true);
+	engine::setActive(Object, true);
 }
 
 void Visible::Qeyb()
 {
-	setActive(Object, false);
+	engine::setActive(Object, false);
 }
 
 } // namespace game

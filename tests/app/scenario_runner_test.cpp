@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/notice.h"
 #include "game/register_components.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ namespace fs = std::filesystem;
 
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
-	ScenarioRunnerTest()
-	{
-		char pattern[] = "/tmp/sunfield-runner-XXXXXX";
-		dir_ = ::mkdtemp(pattern);
-	}
-	~ScenarioRunnerTest() override
-	{
-		std::error_code ec;
-		fs::remove_all(dir_, ec);
-	}
-
 	// Runs a script; returns the exit code and leaves the output in out_.
 	int run(const std::string &script, const fs::path &save = {})
 	{
@@ -52,8 +42,8 @@ protected:
 		return s.substr(s.rfind('\n') == std::string::npos ? 0 : s.rfind('\n') + 1);
 	}
 
-	fs::path dir_;
-	std::string out_;
+	test::TempDir dir_{"sunfield-runner"}; // scripts, saves and content of one test
+	std::string out_;                      // the last run's output
 };
 
 TEST_F(ScenarioRunnerTest, CountsChecksAndReportsFailuresWithTheirLine)
@@ -183,8 +173,7 @@ TEST_F(ScenarioRunnerTest, WorldTargetsArePressedThroughTheSameRouting)
 
 TEST(DamagedSave, ThePlayerIsToldOnTheStartMenu)
 {
-	char pattern[] = "/tmp/sunfield-damaged-XXXXXX";
-	const fs::path dir = ::mkdtemp(pattern);
+	const test::TempDir dir("sunfield-damaged");
 	const fs::path save = dir / "save.db";
 	std::ofstream(save, std::ios::binary) << std::string(4096, '\x5a');
 	engine::Content content(SUNFIELD_TEST_CONTENT);
@@ -210,7 +199,6 @@ TEST(DamagedSave, ThePlayerIsToldOnTheStartMenu)
 		if(entry.path() != save && entry.file_size() == 4096)
 			setAside = true;
 	EXPECT_TRUE(setAside);
-	fs::remove_all(dir);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // scene data is reorganised. Refresh the records after a deliberate change with
 //   build/debug/app/check_data --describe-scenes tests/fixtures/scenes
 #include "app/lib/scene_dump.h"
+#include "support/files.h"
 #include "support/scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,7 @@ std::string firstDifference(const std::string &want, const std::string &got)
 
 TEST(SceneDescriptions, EveryShippedSceneBuildsAsRecorded)
 {
-	char pattern[] = "/tmp/sunfield-scenes-XXXXXX";
-	const fs::path dir = ::mkdtemp(pattern);
+	const test::TempDir dir("sunfield-scenes");
 	std::ostringstream log;
 	EXPECT_EQ(app::writeSceneDescriptions(SUNFIELD_TEST_CONTENT, dir, log), 0) << log.str();
 	const fs::path recorded = fs::path(SUNFIELD_SOURCE_DIR) / "tests/fixtures/scenes";
@@ -69,7 +69,6 @@ TEST(SceneDescriptions, EveryShippedSceneBuildsAsRecorded)
 		const std::string want = readFile(recorded / name), got = readFile(dir / name);
 		EXPECT_TRUE(want == got) << firstDifference(want, got);
 	}
-	fs::remove_all(dir);
 }
 
 class SceneDescription : public test::SceneFixture {

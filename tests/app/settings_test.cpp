@@ -1,6 +1,7 @@
 // The settings file: defaults when missing, a faithful round trip, and malformed files that fall back to
 // the defaults with a message naming the file.
 #include "app/lib/settings.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,8 @@ namespace fs = std::filesystem;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-	SettingsFileTest()
-	{
-		char pattern[] = "/tmp/sunfield-settings-XXXXXX";
-		dir_ = ::mkdtemp(pattern);
-	}
-	~SettingsFileTest() override
-	{
-		std::error_code ec;
-		fs::remove_all(dir_, ec);
-	}
-	fs::path write(const std::string &text)
-	{
-		const fs::path file = dir_ / "settings.json";
-		std::ofstream(file) << text;
-		return file;
-	}
-	fs::path dir_; // scratch folder
+	fs::path write(const std::string &text) { return dir_.write("settings.json", text); }
+	test::TempDir dir_{"sunfield-settings"}; // scratch folder
 };
 
 TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsQuietly)

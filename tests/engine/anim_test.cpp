@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/ui.h"
+#include "support/log_capture.h"
 #include "support/scene_fixture.h"
 
 #include <string>
@@ -36,24 +37,6 @@ public:
 		fields.action("Flourish", &Swordsman::Flourish);
 		fields.action("Jump", &Swordsman::Jump);
 	}
-};
-
-// Collects error lines of the engine log while it lives.
-class ErrorCatcher {
-public:
-	ErrorCatcher()
-	{
-		previous_ = engine::log::setSink([this](engine::log::Level level, std::string_view text) {
-			if(level == engine::log::Level::Error)
-				lines.emplace_back(text);
-		});
-	}
-	~ErrorCatcher() { engine::log::setSink(previous_); }
-
-	Lines lines; // error lines so far
-
-private:
-	engine::log::Sink previous_; // restored at the end
 };
 
 class AnimTest : public test::SceneFixture {
@@ -408,7 +391,7 @@ TEST_F(AnimTest, UnknownEventNamesAreLoadErrorsAndMissingPartsAreLogged)
 	addAnim("d", R"({"clips": {"Swing": {"length": 1, "events": [{"time": 0.1, "call": "Hit"}],
 		"tracks": [{"property": "alpha", "target": "Shadow", "keys": [[0, 1]]}]}},
 		"states": [{"name": "Swing", "clip": "Swing"}]})");
-	ErrorCatcher logged;
+	test::LogCapture logged(engine::log::Level::Error);
 	load(R"({"name": "Lone", "objects": [{"name": "Hero", "components": [
 		{"Sprite": {}}, {"Animator": {"controller": "d"}}]}]})");
 	step(61);

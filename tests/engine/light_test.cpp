@@ -1,26 +1,16 @@
 // The ambient light follows the light animator's state with a fade; a scene entered at night starts dark.
 #include "engine/anim/animator.h"
 #include "engine/ui/light.h"
+#include "support/files.h"
 #include "support/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string sourceFile(const std::string &rel)
-{
-	std::ifstream in(std::string(SUNFIELD_SOURCE_DIR) + "/" + rel);
-	std::stringstream ss;
-	ss << in.rdbuf();
-	return ss.str();
-}
 
 class AmbientLightTest : public test::SceneFixture {
 protected:
-	AmbientLightTest() { addAnim("light", sourceFile("content/anims/light.json")); }
+	AmbientLightTest() { addAnim("light", test::readSource("content/anims/light.json")); }
 
 	engine::AmbientLight &light() { return *component<engine::AmbientLight>("Light"); }
 	engine::Animator &animator() { return *component<engine::Animator>("Light"); }

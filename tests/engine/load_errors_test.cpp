@@ -1,5 +1,6 @@
 // Scene data errors: each names the file, the JSON pointer and the object, with a suggestion where one fits.
 
+#include "engine/audio/audio_source.h"
 #include "engine/data/load_error.h"
 #include "engine/scene/template_ref.h"
 #include "engine/ui/ui.h"
@@ -233,6 +234,19 @@ TEST_F(LoadErrors, ASecondTypeUnderATakenNameIsRefused)
 	EXPECT_TRUE(errorsOf(R"({"name": "A", "components": [{"Gauge": {"level": 3}}]})").empty());
 	const std::vector<std::string> names = registry().names();
 	EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+// Problems found while the game runs have one form: the component's type, its object's path, what is wrong.
+TEST_F(LoadErrors, RunTimeWarningsNameTheComponentTypeAndTheObjectPath)
+{
+	LogCapture log;
+	load(R"({"name": "Yard", "objects": [{"name": "Shed", "children": [
+		{"name": "Bell", "components": [{"AudioSource": {}}]},
+		{"name": "Lamp", "components": [{"Label": {}}, {"OnoOff": {"component": "Lable"}}]}]}]})");
+	step(1);
+	component<engine::AudioSource>("Shed/Bell")->play();
+	EXPECT_EQ(log.lines, (Lines{R"(OnoOff on "Shed/Lamp": no component type "Lable" (did you mean "Label"?))",
+	                            R"(AudioSource on "Shed/Bell": play() without a clip)"}));
 }
 
 TEST(DidYouMean, SuggestsTheClosestNameOrNone)

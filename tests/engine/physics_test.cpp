@@ -7,6 +7,7 @@
 #include "engine/physics/world.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
+#include "support/log_capture.h"
 #include "support/scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -69,29 +70,6 @@ private:
 	{
 		events().push_back(object().name + "." + hook + " " + c.otherTag);
 	}
-};
-
-// Collects errors while it lives.
-class ErrorCapture {
-public:
-	ErrorCapture()
-	{
-		previous_ = engine::log::setSink([this](engine::log::Level level, std::string_view text) {
-			if(level == engine::log::Level::Error)
-				lines.emplace_back(text);
-		});
-	}
-	~ErrorCapture() { engine::log::setSink(std::move(previous_)); }
-	bool any(const std::string &part) const
-	{
-		return std::any_of(lines.begin(), lines.end(),
-		                   [&](const std::string &l) { return l.find(part) != l.npos; });
-	}
-
-	std::vector<std::string> lines; // error lines, in order
-
-private:
-	engine::log::Sink previous_; // the sink to put back
 };
 
 class PhysicsTest : public test::SceneFixture {
@@ -385,7 +363,7 @@ TEST_F(PhysicsTest, OneWayPlatformIsSolidOnlyFromAbove)
 TEST_F(PhysicsTest, LayersFromContentDecideWhoMeetsWhom)
 {
 	layers(R"({"layers": ["Default", "Player", "Items", "animal"], "ignore": [["Player", "Items"]]})");
-	ErrorCapture errors;
+	test::LogCapture errors(engine::log::Level::Error);
 	loadObjects(R"(
 		{"name": "Player", "tag": "Player", "layer": "Player", "components": [
 			{"Rigidbody": {}}, {"CircleCollider": {"radius": 0.5}}, {"PhysProbe": {}}]},
@@ -395,8 +373,8 @@ TEST_F(PhysicsTest, LayersFromContentDecideWhoMeetsWhom)
 	physicsSteps(1);
 	EXPECT_EQ(eventsOf("Player"),
 	          (std::vector<std::string>{"enter Cow", "enter Odd", "stay Cow", "stay Odd"}));
-	EXPECT_TRUE(errors.any("object \"Odd\": no physics layer \"Animal\""));
-	EXPECT_TRUE(errors.any("did you mean \"animal\""));
+	EXPECT_TRUE(errors.mentions("object \"Odd\": no physics layer \"Animal\""));
+	EXPECT_TRUE(errors.mentions("did you mean \"animal\""));
 	ASSERT_EQ(probe("Player")->areas.size(), 2u);
 	EXPECT_EQ(probe("Player")->areas[1].otherLayer, "Default"); // the unknown layer counts as Default
 }
@@ -485,9 +463,9 @@ TEST_F(PhysicsTest, CircleQueriesFollowMasksAndTriggers)
 		}
 	}
 
-	ErrorCapture errors;
+	test::LogCapture errors(engine::log::Level::Error);
 	EXPECT_TRUE(physics::overlapCircle(scene(), {0, 0}, 10, physics::layerMask({"Enemys"})).empty());
-	EXPECT_TRUE(errors.any("\"Enemys\", which is not in physics.json (did you mean \"Enemy\"?)"))
+	EXPECT_TRUE(errors.mentions("\"Enemys\", which is not in physics.json (did you mean \"Enemy\"?)"))
 	    << (errors.lines.empty() ? "" : errors.lines[0]);
 
 	// A collider turned off leaves the queries at once.
@@ -591,15 +569,15 @@ TEST(SplitPolygonTest, ConvexPiecesCoverThePolygon)
 
 TEST_F(PhysicsTest, BadShapesAndBodyTypesAreReportedByObject)
 {
-	ErrorCapture errors;
+	test::LogCapture errors(engine::log::Level::Error);
 	loadObjects(R"(
 		{"name": "Flat", "scale": [0, 1], "components": [{"BoxCollider": {}}]},
 		{"name": "Knot", "components": [{"PolygonCollider": {"points": [[0, 0], [1, 1], [1, 0], [0, 1]]}}]},
 		{"name": "Blob", "components": [{"Rigidbody": {"bodyType": "dinamic"}}, {"CircleCollider": {}}]})");
 	physicsSteps(2);
-	EXPECT_TRUE(errors.any("object \"Flat\": BoxCollider has no usable shape"));
-	EXPECT_TRUE(errors.any("object \"Knot\": PolygonCollider has no usable shape"));
-	EXPECT_TRUE(errors.any("object \"Blob\": Rigidbody bodyType \"dinamic\" is not"));
+	EXPECT_TRUE(errors.mentions("object \"Flat\": BoxCollider has no usable shape"));
+	EXPECT_TRUE(errors.mentions("object \"Knot\": PolygonCollider has no usable shape"));
+	EXPECT_TRUE(errors.mentions("object \"Blob\": Rigidbody bodyType \"dinamic\" is not"));
 	EXPECT_EQ(errors.lines.size(), 3u); // each said once, not at every step
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "sfx/synth.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ protected:
 	{
 		// Set before OpenAL's first call in this process: mix into nothing instead of a sound card.
 		::setenv("ALSOFT_DRIVERS", "null", 1);
-		char pattern[] = "/tmp/sunfield-openal-XXXXXX";
-		dir_ = ::mkdtemp(pattern);
 		fs::create_directories(dir_ / "audio");
 		sfx::Sound beep;
 		sfx::parse(R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.05}]})", beep);
@@ -40,14 +39,9 @@ protected:
 		previous_ = engine::log::setSink(
 		    [this](engine::log::Level, std::string_view text) { log_.emplace_back(text); });
 	}
-	~OpenAL() override
-	{
-		engine::log::setSink(std::move(previous_));
-		std::error_code ec;
-		fs::remove_all(dir_, ec);
-	}
+	~OpenAL() override { engine::log::setSink(std::move(previous_)); }
 
-	fs::path dir_;                             // scratch content
+	test::TempDir dir_{"sunfield-openal"};     // scratch content
 	std::unique_ptr<engine::Content> content_; // its index
 	std::vector<std::string> log_;             // what was logged
 	engine::log::Sink previous_;               // the sink to put back

@@ -4,6 +4,7 @@
 #include "app/lib/scenario.h"
 #include "engine/ui/light.h"
 #include "engine/ui/ui.h"
+#include "support/files.h"
 #include "support/scene_fixture.h"
 
 #include <SDL.h>
@@ -86,8 +87,6 @@ class ScreenshotTest : public test::SceneFixture {
 protected:
 	ScreenshotTest()
 	{
-		char pattern[] = "/tmp/sunfield-shot-XXXXXX";
-		out_ = ::mkdtemp(pattern);
 		// A small atlas: a 100x50 blue rectangle in a 192x64 sheet.
 		const fs::path atlas = content().root() / "atlas";
 		fs::create_directories(atlas);
@@ -105,13 +104,7 @@ protected:
 			"test/blue": {"image": "world.png", "x": 4, "y": 6, "w": 100, "h": 50, "pivot": [0.5, 0.5]},
 			"test/stripe": {"image": "world.png", "x": 108, "y": 6, "w": 50, "h": 50, "pivot": [0.5, 0.5]}}})";
 	}
-	~ScreenshotTest() override
-	{
-		std::error_code ec;
-		fs::remove_all(out_, ec);
-	}
-
-	fs::path out_; // where pictures are written
+	test::TempDir out_{"sunfield-shot"}; // where pictures are written
 };
 
 TEST_F(ScreenshotTest, DrawsWorldSpritesPlaceholdersAndTheCanvas)

@@ -1,5 +1,6 @@
 #pragma once
-// LogCapture: collects the engine log's warnings and errors for as long as it lives instead of printing them.
+// LogCapture: the engine log's lines of a level and above (warnings and errors unless told), collected instead
+// of printed for as long as it lives.
 
 #include "engine/core/log.h"
 
@@ -11,10 +12,10 @@ namespace test {
 
 class LogCapture {
 public:
-	LogCapture()
+	explicit LogCapture(engine::log::Level least = engine::log::Level::Warn)
 	{
-		previous_ = engine::log::setSink([this](engine::log::Level level, std::string_view text) {
-			if(level != engine::log::Level::Info)
+		previous_ = engine::log::setSink([this, least](engine::log::Level level, std::string_view text) {
+			if(level >= least)
 				lines.emplace_back(text);
 		});
 	}
@@ -22,16 +23,17 @@ public:
 	LogCapture(const LogCapture &) = delete;
 	LogCapture &operator=(const LogCapture &) = delete;
 
-	// Whether some line holds `text`.
-	bool mentions(std::string_view text) const
+	// Whether some line holds every one of these parts.
+	template <class... Parts>
+	bool mentions(const Parts &...parts) const
 	{
 		for(const std::string &line : lines)
-			if(line.find(text) != std::string::npos)
+			if(((line.find(parts) != std::string::npos) && ...))
 				return true;
 		return false;
 	}
 
-	std::vector<std::string> lines; // warnings and errors, in order
+	std::vector<std::string> lines; // the collected lines, in order
 
 private:
 	engine::log::Sink previous_; // the sink to put back

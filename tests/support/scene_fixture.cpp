@@ -16,9 +16,7 @@ namespace fs = std::filesystem;
 
 SceneFixture::SceneFixture()
 {
-	char pattern[] = "/tmp/sunfield-fixture-XXXXXX";
-	dir_ = ::mkdtemp(pattern);
-	fs::create_directories(fs::path(dir_) / "anims");
+	fs::create_directories(dir_ / "anims");
 	game::registerComponents(registry_);
 	content_ = std::make_unique<engine::Content>(dir_);
 	store_ = engine::SaveStore::inMemory();
@@ -27,8 +25,6 @@ SceneFixture::SceneFixture()
 SceneFixture::~SceneFixture()
 {
 	engine_.reset();
-	std::error_code ec;
-	fs::remove_all(dir_, ec);
 }
 
 void SceneFixture::ensureEngine()
@@ -47,7 +43,7 @@ void SceneFixture::addTemplate(const std::string &name, const std::string &json)
 
 void SceneFixture::addAnim(const std::string &name, const std::string &json)
 {
-	std::ofstream(fs::path(dir_) / "anims" / (name + ".json")) << json;
+	std::ofstream(dir_ / "anims" / (name + ".json")) << json;
 	std::vector<engine::LoadError> errors;
 	content_->index(errors);
 	for(const auto &e : errors)

@@ -6,6 +6,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
 private:
 	void ensureEngine();
 
-	std::string dir_;                          // scratch content folder
+	TempDir dir_{"sunfield-fixture"};          // scratch content folder
 	engine::ComponentRegistry registry_;       // engine and game types
 	std::unique_ptr<engine::Content> content_; // scratch content
 	std::unique_ptr<engine::SaveStore> store_; // in memory

@@ -1,6 +1,7 @@
 // The atlas build step: shelf packing, reading SVG root elements, a real build from small SVGs (index,
 // pixels, pages, rebuilds, errors naming the file), and the game's own atlas covering every scene sprite.
 #include "atlas/atlas.h"
+#include "support/files.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -144,16 +145,9 @@ class AtlasBuild : public ::testing::Test {
 protected:
 	AtlasBuild()
 	{
-		char pattern[] = "/tmp/sunfield-atlas-XXXXXX";
-		dir_ = ::mkdtemp(pattern);
 		options_.artDir = dir_ / "art";
 		options_.outDir = dir_ / "out";
 		options_.workDir = dir_ / "work";
-	}
-	~AtlasBuild() override
-	{
-		std::error_code ec;
-		fs::remove_all(dir_, ec);
 	}
 	fs::path write(const std::string &rel, const std::string &text)
 	{
@@ -189,7 +183,7 @@ protected:
 		std::ifstream in(options_.outDir / "atlas.json");
 		return nlohmann::json::parse(in);
 	}
-	fs::path dir_;
+	test::TempDir dir_{"sunfield-atlas"}; // the build's folder
 	atlas::Options options_;
 };
 

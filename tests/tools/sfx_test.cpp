@@ -4,6 +4,7 @@
 
 #include "engine/audio/wav.h"
 #include "engine/data/content.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +36,8 @@ int zeroCrossings(const std::vector<std::int16_t> &samples, std::size_t from, st
 
 class SfxFiles : public ::testing::Test {
 protected:
-	SfxFiles()
-	{
-		char pattern[] = "/tmp/sunfield-sfx-XXXXXX";
-		dir_ = ::mkdtemp(pattern);
-	}
-	~SfxFiles() override
-	{
-		std::error_code ec;
-		fs::remove_all(dir_, ec);
-	}
-	fs::path write(const std::string &name, const std::string &text)
-	{
-		std::ofstream(dir_ / name) << text;
-		return dir_ / name;
-	}
-	fs::path dir_; // scratch folder
+	fs::path write(const std::string &name, const std::string &text) { return dir_.write(name, text); }
+	test::TempDir dir_{"sunfield-sfx"}; // scratch folder
 };
 
 TEST_F(SfxFiles, WritesAWavOfTheGivenOrLayeredLength)

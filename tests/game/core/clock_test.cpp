@@ -4,23 +4,13 @@
 #include "engine/scene/engine.h"
 #include "game/core/clock.h"
 #include "game/core/mini_gam_clock.h"
+#include "support/files.h"
 #include "support/scene_fixture.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 // Frames of 1/60 s in one game minute: 0.6 s and the frame that notices it ran out.
 constexpr int kMinuteFrames = 37;
-
-std::string readSource(const std::string &rel)
-{
-	std::ifstream in(std::string(SUNFIELD_SOURCE_DIR) + "/" + rel);
-	std::stringstream ss;
-	ss << in.rdbuf();
-	return ss.str();
-}
 
 // Stands in for the ice farm: counts its day checks.
 class CheckDayProbe final : public engine::Component {
@@ -38,7 +28,7 @@ class ClockTest : public test::SceneFixture {
 protected:
 	ClockTest()
 	{
-		addAnim("light", readSource("content/anims/light.json"));
+		addAnim("light", test::readSource("content/anims/light.json"));
 		registry().add<CheckDayProbe>("CheckDayProbe");
 	}
 
@@ -265,15 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StartLightCase{1, 19, false, "Dusk", false}, StartLightCase{1, 6, false, "Day", false},
                       StartLightCase{1, 17, false, "Day", false}, StartLightCase{0, 21, false, "Day", false},
                       StartLightCase{1, 21, true, "Day", false}));
-
-TEST_F(ClockTest, LightCamMustCarryAnAnimator)
-{
-	const auto errors = loadErrors(R"({"name": "Map", "objects": [{"name": "Light"},
-		{"name": "Clock", "components": [{"Clock": {"LightCam": "Light"}}]}]})");
-	ASSERT_EQ(errors.size(), 1u);
-	EXPECT_NE(errors[0].find("LightCam"), std::string::npos) << errors[0];
-	EXPECT_NE(errors[0].find("has no Animator"), std::string::npos) << errors[0];
-}
 
 // Runs a whole evening and morning; the clock sets each trigger on every frame of its minute.
 TEST_F(ClockTest, LightControllerConsumesEveryRepeatAndCyclesOnce)

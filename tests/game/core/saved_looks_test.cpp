@@ -4,31 +4,13 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "game/core/snow_man_color.h"
+#include "support/log_capture.h"
 #include "support/scene_fixture.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// Collects log lines for the length of a test.
-struct LogCapture {
-	std::vector<std::string> lines; // everything logged, in order
-	engine::log::Sink previous;     // the sink to put back
-	LogCapture()
-	{
-		previous = engine::log::setSink(
-		    [this](engine::log::Level, std::string_view text) { lines.emplace_back(text); });
-	}
-	~LogCapture() { engine::log::setSink(std::move(previous)); }
-	bool mentions(const std::string &a, const std::string &b) const
-	{
-		for(const std::string &line : lines)
-			if(line.find(a) != std::string::npos && line.find(b) != std::string::npos)
-				return true;
-		return false;
-	}
-};
 
 // The character scene's language panel with its two buttons, and a switch between two greetings.
 const char *kLanguageScene =
@@ -182,18 +164,6 @@ TEST_F(SavedLooksTest, CheckHeadHidesBelowTheNeed)
 	}
 }
 
-TEST_F(SavedLooksTest, CheckHeadAndCheckSaveTrueNeedTheirKey)
-{
-	const auto head =
-	    loadErrors(R"({"name": "Bad", "objects": [{"name": "Head", "components": [{"CheckHead": {}}]}]})");
-	ASSERT_FALSE(head.empty());
-	EXPECT_NE(head.front().find("esm"), std::string::npos) << head.front();
-	const auto save = loadErrors(
-	    R"({"name": "Bad2", "objects": [{"name": "Gate", "components": [{"CheckSaveTrue": {}}]}]})");
-	ASSERT_FALSE(save.empty());
-	EXPECT_NE(save.front().find("Name"), std::string::npos) << save.front();
-}
-
 // A hint is shown once, on day 0 only; its key is its object's name.
 TEST_F(SavedLooksTest, HintShowsOnceOnTheFirstDay)
 {
@@ -291,14 +261,13 @@ TEST_F(SnowManColorTest, BadIndexLeavesColoursAndFrame)
 {
 	for(int bad : {3, -1, 1000000}) {
 		SCOPED_TRACE(bad);
-		LogCapture log;
+		test::LogCapture log(engine::log::Level::Info);
 		store().setInt("SnowManColor", bad);
 		loadCopy(kSnowmanScene);
 		step();
 		expectColour(0.5f, 0.5f, 0.5f);
 		EXPECT_NEAR(centre("Canvas/Frame").y, 360 + 300, 1e-3);
-		EXPECT_TRUE(log.mentions("Snowman", std::to_string(bad)))
-		    << "the warning names the object and the index";
+		EXPECT_TRUE(log.mentions("Snowman", std::to_string(bad))) << "the warning names the object and the index";
 	}
 
 	tap("Canvas/Green");

@@ -13,24 +13,16 @@
 #include "game/inventory/pick_up.h"
 #include "game/player/joy_stick2.h"
 #include "sfx/synth.h"
+#include "support/files.h"
 #include "support/scene_fixture.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readSource(const std::string &rel)
-{
-	std::ifstream in(std::string(SUNFIELD_SOURCE_DIR) + "/" + rel);
-	std::stringstream ss;
-	ss << in.rdbuf();
-	return ss.str();
-}
 
 // The game's own tree, palm and rock templates with their effects and drops.
 class TreesTest : public test::SceneFixture {
@@ -42,10 +34,10 @@ protected:
 			fs::create_directories(file.parent_path());
 			std::ofstream(file, std::ios::binary) << sfx::wavBytes(std::vector<std::int16_t>(800), 8000);
 		}
-		addAnim("tree_fall", readSource("content/anims/tree_fall.json"));
+		addAnim("tree_fall", test::readSource("content/anims/tree_fall.json"));
 		for(const char *t : {"tree", "palm", "rock", "tree_hit", "stump_break", "rock_hit",
 		                     "rock_break_stone", "item_choob", "item_coco", "item_sang"})
-			addTemplate(t, readSource(std::string("content/templates/") + t + ".json"));
+			addTemplate(t, test::readSource(std::string("content/templates/") + t + ".json"));
 		addTemplate("golem", R"({"name": "Golem", "tag": "Enemy"})");
 		store().setInt("Day", 10);
 	}

@@ -21,6 +21,7 @@
 #include "game/player/tir.h"
 #include "game/presentation/floating_number.h"
 #include "sfx/synth.h"
+#include "support/files.h"
 #include "support/scene_fixture.h"
 
 #include <climits>
@@ -31,14 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readSource(const std::string &rel)
-{
-	std::ifstream in(std::string(SUNFIELD_SOURCE_DIR) + "/" + rel);
-	std::stringstream ss;
-	ss << in.rdbuf();
-	return ss.str();
-}
 
 void writeSilence(const fs::path &file, double seconds)
 {
@@ -67,11 +60,11 @@ class ActionsTest : public test::SceneFixture {
 protected:
 	ActionsTest()
 	{
-		std::ofstream(content().root() / "physics.json") << readSource("content/physics.json");
+		std::ofstream(content().root() / "physics.json") << test::readSource("content/physics.json");
 		writeSilence(content().root() / "audio" / "swing.wav", 0.1);
 		writeSilence(content().root() / "audio" / "axe.wav", 0.1);
 		writeSilence(content().root() / "audio" / "pickaxe.wav", 0.1);
-		addAnim("player", readSource("content/anims/player.json"));
+		addAnim("player", test::readSource("content/anims/player.json"));
 		addTemplate("bullet", R"({"name": "Bullet", "components": [
 			{"Rigidbody": {"bodyType": "kinematic"}}, {"CircleCollider": {"radius": 0.1, "isTrigger": true}},
 			{"Tir": {"moveSpeed": 10, "Damages": [0, 20, 30], "drsadDmage": [0, 10, 50]}}]})");

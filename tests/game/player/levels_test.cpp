@@ -13,6 +13,7 @@
 #include "game/player/skill.h"
 #include "support/scene_fixture.h"
 
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -284,7 +285,7 @@ TEST_F(ButtonsTest, ButtonsShowOnlyOnceTheirSkillIsLearned)
 	EXPECT_TRUE(object("Canvas/Shield/Button")->activeSelf());
 }
 
-TEST_F(ButtonsTest, BoostRunsAtNineForItsRanksSecondsAndCoolsDownFifteen)
+TEST_F(ButtonsTest, BoostRunsAtNineForItsRanksSeconds)
 {
 	store().setInt("Boost", 2);
 	loadButtons();
@@ -293,27 +294,13 @@ TEST_F(ButtonsTest, BoostRunsAtNineForItsRanksSecondsAndCoolsDownFifteen)
 	tap("Canvas/Boost/Button");
 	EXPECT_FLOAT_EQ(baseSpeed(), 9);
 	EXPECT_TRUE(effectShown());
-	EXPECT_FALSE(button("Boost").interactable);
-	EXPECT_TRUE(sec("Boost").enabled());
-	EXPECT_EQ(sec("Boost").text, "15s");
-
 	seconds(7.9);
 	EXPECT_FLOAT_EQ(baseSpeed(), 9);
-	EXPECT_EQ(sec("Boost").text, "8s");
 	seconds(0.2); // SecSpeed[2] = 8 s
 	EXPECT_FLOAT_EQ(baseSpeed(), 6);
-	EXPECT_FALSE(button("Boost").interactable);
-
-	seconds(6.8);
-	EXPECT_FALSE(button("Boost").interactable);
-	EXPECT_EQ(sec("Boost").text, "1s");
-	seconds(0.2);
-	EXPECT_TRUE(button("Boost").interactable);
-	EXPECT_FALSE(sec("Boost").enabled());
-	EXPECT_EQ(boost().ColdDownTime, 15);
 }
 
-TEST_F(ButtonsTest, ResetEndsTheBoostAndReadiesTheButtonForGood)
+TEST_F(ButtonsTest, ResetEndsTheBoostAndTheNextOneRunsItsFullLength)
 {
 	store().setInt("Boost", 1);
 	loadButtons();
@@ -322,19 +309,61 @@ TEST_F(ButtonsTest, ResetEndsTheBoostAndReadiesTheButtonForGood)
 	seconds(2);
 	boost().reset();
 	EXPECT_FLOAT_EQ(baseSpeed(), 6);
-	EXPECT_TRUE(button("Boost").interactable);
-	EXPECT_FALSE(sec("Boost").enabled());
 	EXPECT_FALSE(effectShown());
-	EXPECT_EQ(boost().ColdDownTime, 15);
-	// Neither the stopped countdown nor the boost's end comes back.
 	seconds(1.5);
-	EXPECT_TRUE(button("Boost").interactable);
-	EXPECT_FALSE(sec("Boost").enabled());
-	EXPECT_EQ(boost().ColdDownTime, 15);
-	// A boost right after the reset lasts its full length (SecSpeed[1] = 5 s).
+	// The first boost's end does not come back to cut this one (SecSpeed[1] = 5 s).
 	tap("Canvas/Boost/Button");
 	seconds(4.5);
 	EXPECT_FLOAT_EQ(baseSpeed(), 9);
+}
+
+// The boost and the shield share one cool-down: the button greyed under a countdown of whole seconds until
+// it ends, and a reset that readies it at once and for good.
+TEST_F(ButtonsTest, CoolDownGreysTheButtonUntilItEndsAndAResetReadiesItForGood)
+{
+	struct Case {
+		const char *which;           // the button's panel under Canvas
+		const char *skill;           // the saved rank that shows it
+		int seconds;                 // its cool-down
+		std::function<void()> start; // starts the cool-down as the game does
+		std::function<void()> reset; // the reset operation
+		std::function<int()> left;   // the seconds its component counts
+	};
+	const Case cases[] = {
+	    {"Boost", "Boost", 15, [&] { tap("Canvas/Boost/Button"); }, [&] { boost().reset(); },
+	     [&] { return boost().ColdDownTime; }},
+	    {"Shield", "MagicShild", 9, [&] { shield().ColdDownShild(); }, [&] { shield().resetShild(); },
+	     [&] { return shield().ColdDownTime; }},
+	};
+	for(const Case &c : cases) {
+		SCOPED_TRACE(c.which);
+		store().setInt(c.skill, 1);
+		loadButtons();
+		step(1);
+		c.start();
+		EXPECT_FALSE(button(c.which).interactable);
+		EXPECT_TRUE(sec(c.which).enabled());
+		EXPECT_EQ(sec(c.which).text, std::to_string(c.seconds) + "s");
+		seconds(c.seconds - 0.95);
+		EXPECT_EQ(sec(c.which).text, "1s");
+		EXPECT_FALSE(button(c.which).interactable);
+		seconds(1);
+		EXPECT_TRUE(button(c.which).interactable);
+		EXPECT_FALSE(sec(c.which).enabled());
+		EXPECT_EQ(c.left(), c.seconds);
+
+		c.start();
+		seconds(3);
+		c.reset();
+		EXPECT_TRUE(button(c.which).interactable);
+		EXPECT_FALSE(sec(c.which).enabled());
+		EXPECT_EQ(c.left(), c.seconds);
+		// The stopped countdown does not come back.
+		seconds(2);
+		EXPECT_TRUE(button(c.which).interactable);
+		EXPECT_FALSE(sec(c.which).enabled());
+		EXPECT_EQ(c.left(), c.seconds);
+	}
 }
 
 TEST_F(ButtonsTest, ASavedRankPastTheListUsesItsLastEntry)
@@ -347,33 +376,6 @@ TEST_F(ButtonsTest, ASavedRankPastTheListUsesItsLastEntry)
 	EXPECT_FLOAT_EQ(baseSpeed(), 9);
 	seconds(0.2);
 	EXPECT_FLOAT_EQ(baseSpeed(), 6);
-}
-
-TEST_F(ButtonsTest, ShieldCoolsDownNineSecondsAndResetShildReadiesItForGood)
-{
-	store().setInt("MagicShild", 1);
-	loadButtons();
-	step(1);
-	shield().ColdDownShild();
-	EXPECT_FALSE(button("Shield").interactable);
-	EXPECT_EQ(sec("Shield").text, "9s");
-	seconds(8.05);
-	EXPECT_EQ(sec("Shield").text, "1s");
-	EXPECT_FALSE(button("Shield").interactable);
-	seconds(1);
-	EXPECT_TRUE(button("Shield").interactable);
-	EXPECT_FALSE(sec("Shield").enabled());
-	EXPECT_EQ(shield().ColdDownTime, 9);
-
-	shield().ColdDownShild();
-	seconds(3);
-	shield().resetShild();
-	EXPECT_TRUE(button("Shield").interactable);
-	EXPECT_FALSE(sec("Shield").enabled());
-	EXPECT_EQ(shield().ColdDownTime, 9);
-	seconds(2);
-	EXPECT_TRUE(button("Shield").interactable);
-	EXPECT_EQ(shield().ColdDownTime, 9);
 }
 
 // The double-collection period on a player, with its extra collector and effect.

@@ -3,13 +3,12 @@
 #include "game/presentation/settings_screen.h"
 
 #include "engine/scene/engine.h"
+#include "support/files.h"
 #include "support/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -30,10 +29,7 @@ class SettingsScreenTest : public test::SceneFixture {
 protected:
 	SettingsScreenTest()
 	{
-		std::ifstream in(std::string(SUNFIELD_SOURCE_DIR) + "/content/templates/settings.json");
-		std::stringstream ss;
-		ss << in.rdbuf();
-		addTemplate("settings", ss.str());
+		addTemplate("settings", test::readSource("content/templates/settings.json"));
 		// The game's string tables, as the build stores them.
 		std::filesystem::create_directories(content().root() / "strings");
 		for(const char *table : {"en.json", "fa.json"})
