@@ -12,6 +12,12 @@ std::string twoDigits(int value)
 	return value >= 0 && value <= 9 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
+int wrapped(std::int32_t value, int n)
+{
+	const int r = value % n;
+	return r < 0 ? r + n : r;
+}
+
 void Clock::describe(engine::Fields<Clock> &fields)
 {
 	fields.add("ClockText", &Clock::ClockText);
@@ -35,9 +41,9 @@ void Clock::describe(engine::Fields<Clock> &fields)
 void Clock::onBegin()
 {
 	SceneName = std::string(engine().sceneName());
-	mins = store().getInt(core_keys::kMins);
+	mins = wrapped(store().getInt(core_keys::kMins), 60);
 	if(store().getInt(core_keys::kClockStarted) == 1) {
-		hours = store().getInt(core_keys::kHours);
+		hours = wrapped(store().getInt(core_keys::kHours), 24);
 		// A scene entered at night or dusk shows that light at once instead of playing the change.
 		if(!Mine) {
 			if(hours <= 5 || hours >= 20) {

@@ -8,6 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -17,6 +18,8 @@ inline constexpr float kGameMinuteSeconds = 0.6f;
 
 // Two-digit form of an hour or a minute ("07", "12").
 std::string twoDigits(int value);
+// A saved minute or hour outside 0..n-1 (a damaged save) brought into range the way the clock counts.
+int wrapped(std::int32_t value, int n);
 
 // One per playable scene: a game minute every 0.6 s, saved; drives the light and raises the day.
 class Clock final : public engine::Component {

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 namespace engine {
+class SaveStore;
 class Scene;
-}
+} // namespace engine
 
 namespace game {
 
@@ -22,5 +23,8 @@ public:
 // since the level system last looked is kept, and tells the scene's first ExperienceReading (inactive
 // ones too). Returns the new "xp".
 std::int32_t addExperience(engine::Scene &scene, std::int32_t amount);
+
+// The saved "level": levels count from 0, so a negative one (a damaged save) reads as 0.
+std::int32_t savedLevel(const engine::SaveStore &store);
 
 } // namespace game

@@ -18,8 +18,9 @@ void MiniGamClock::describe(engine::Fields<MiniGamClock> &fields)
 
 void MiniGamClock::onBegin()
 {
-	mins = store().getInt(core_keys::kMins);
-	hours = store().getInt(core_keys::kClockStarted) == 1 ? store().getInt(core_keys::kHours) : 6;
+	mins = wrapped(store().getInt(core_keys::kMins), 60);
+	hours =
+	    store().getInt(core_keys::kClockStarted) == 1 ? wrapped(store().getInt(core_keys::kHours), 24) : 6;
 }
 
 void MiniGamClock::onTick()

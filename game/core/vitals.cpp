@@ -1,8 +1,21 @@
 #include "game/core/vitals.h"
 
 #include "engine/scene/scene.h"
+#include "engine/store/save_store.h"
+
+#include <cmath>
 
 namespace game {
+
+float savedMeter(const engine::SaveStore &store, std::string_view key, float max)
+{
+	const float v = store.getFloat(key);
+	if(std::isnan(v))
+		return 0;
+	if(std::isinf(v))
+		return v > 0 ? max : 0;
+	return v;
+}
 
 Vitals *findVitals(const engine::Scene &scene, const engine::GameObject *player)
 {

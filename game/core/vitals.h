@@ -2,8 +2,11 @@
 // The player's four meters as the rest of the game uses them (sleeping, tools, tilling, fishing),
 // whoever keeps them.
 
+#include <string_view>
+
 namespace engine {
 class GameObject;
+class SaveStore;
 class Scene;
 } // namespace engine
 
@@ -23,6 +26,9 @@ public:
 
 // The player's vitals: on `player` when it has them, else the first in the scene (inactive ones too).
 Vitals *findVitals(const engine::Scene &scene, const engine::GameObject *player = nullptr);
+
+// A saved meter value: an infinity (a damaged save) reads as full (`max`) or empty, never as itself.
+float savedMeter(const engine::SaveStore &store, std::string_view key, float max);
 
 // Whether there is energy left for an action (none without vitals).
 bool hasEnergy(const Vitals *vitals);

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/experience.h"
+#include "game/core/vitals.h"
 #include "game/crafting/keys.h"
 #include "game/crafting/widgets.h"
 #include "game/inventory/pick_up.h"
@@ -282,7 +283,7 @@ void XpSaz::checkTxt()
 	const engine::SaveStore &s = store();
 	tedad = s.getInt(EsmMat);
 	showStock(txt, tedad, tedadNeed);
-	const long long need = static_cast<long long>(s.getInt(ck::kLevel)) * 215 + 50;
+	const long long need = static_cast<long long>(savedLevel(s)) * 215 + 50;
 	XpNeed = static_cast<int>(std::clamp<long long>(need, INT_MIN, INT_MAX));
 	setText(ardtedd, std::to_string(s.getInt(ck::kXp)) + " / " + std::to_string(XpNeed));
 }
@@ -682,7 +683,7 @@ void StatsYakhchal::onBegin()
 void StatsYakhchal::CheckHealthMealth()
 {
 	const engine::SaveStore &s = store();
-	const double level = s.getInt(ck::kLevel);
+	const double level = savedLevel(s);
 	MaxWater = static_cast<float>(level * 2 + 80);
 	MaxFood = static_cast<float>(level * 2 + 80);
 	MaxEnrgy = static_cast<float>(level * 2 + 90);
@@ -697,10 +698,10 @@ void StatsYakhchal::CheckHealthMealth()
 void StatsYakhchal::LoadHealthMealth()
 {
 	const engine::SaveStore &s = store();
-	CurWater = s.getFloat(ck::kCurWater);
-	CurFood = s.getFloat(ck::kCurFood);
-	Curenrgy = s.getFloat(ck::kCurEnergy);
-	CurHealth = s.getFloat(ck::kCurHealth);
+	CurWater = savedMeter(s, ck::kCurWater, MaxWater);
+	CurFood = savedMeter(s, ck::kCurFood, MaxFood);
+	Curenrgy = savedMeter(s, ck::kCurEnergy, MaxEnrgy);
+	CurHealth = savedMeter(s, ck::kCurHealth, MaxHealth);
 }
 
 void StatsYakhchal::onLateTick()

@@ -14,7 +14,8 @@ namespace game {
 
 std::int32_t xpNeedFor(std::int32_t level)
 {
-	const std::int64_t need = static_cast<std::int64_t>(level) * 215 + 50;
+	// Levels count from 0; a negative one from a damaged save needs what level 0 needs.
+	const std::int64_t need = static_cast<std::int64_t>(std::max(level, 0)) * 215 + 50;
 	return static_cast<std::int32_t>(std::clamp<std::int64_t>(need, std::numeric_limits<std::int32_t>::min(),
 	                                                          std::numeric_limits<std::int32_t>::max()));
 }
@@ -35,7 +36,7 @@ void LevelUp::describe(engine::Fields<LevelUp> &fields)
 
 void LevelUp::onBegin()
 {
-	index = store().getInt(core_keys::kLevel);
+	index = savedLevel(store());
 	if(!PlayerHealth.get())
 		PlayerHealth = engine::refTo<PlayerHealthStafs>(scene().findComponent<PlayerHealthStafs>(true));
 	// Checks count from the first frame this component runs, whenever its object appears.

@@ -6,6 +6,7 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/core/experience.h"
 #include "game/core/keys.h"
 #include "game/player/keys.h"
 #include "game/player/looks.h"
@@ -253,7 +254,7 @@ void PlayerHealthStafs::onTick()
 void PlayerHealthStafs::CheckHealthMealth()
 {
 	// In double so a damaged saved level cannot overflow; the maxima are floats anyway.
-	const double level = store().getInt(core_keys::kLevel);
+	const double level = savedLevel(store());
 	const double lebas = engine::statAt(LebasHealth, store().getInt(core_keys::kLebas), 0);
 	const double bazo = engine::statAt(EnBazo, AddBazo, 0);
 	MaxWater = static_cast<float>(level * 2 + 80);
@@ -320,10 +321,10 @@ void PlayerHealthStafs::SaveHealthMealth()
 
 void PlayerHealthStafs::LoadHealthMealth()
 {
-	CurHealth = store().getFloat(core_keys::kCurHealth);
-	CurWater = store().getFloat(core_keys::kCurWater);
-	CurFood = store().getFloat(core_keys::kCurFood);
-	Curenrgy = store().getFloat(core_keys::kCurEnergy);
+	CurHealth = savedMeter(store(), core_keys::kCurHealth, MaxHealth);
+	CurWater = savedMeter(store(), core_keys::kCurWater, MaxWater);
+	CurFood = savedMeter(store(), core_keys::kCurFood, MaxFood);
+	Curenrgy = savedMeter(store(), core_keys::kCurEnergy, MaxEnrgy);
 }
 
 void PlayerHealthStafs::fillMeters()

@@ -43,8 +43,8 @@ TEST_F(LevelUpTest, ThresholdIsLevelTimes215Plus50AndNeverOverflows)
 		int need;
 	};
 	for(const Case c : {Case{0, 50}, Case{1, 265}, Case{2, 480}, Case{10, 2200},
-	                    Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
-	                    Case{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}})
+	                    Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}, Case{-1, 50},
+	                    Case{std::numeric_limits<int>::min(), 50}}) // a damaged save's level
 		EXPECT_EQ(game::xpNeedFor(c.level), c.need) << "level " << c.level;
 }
 
