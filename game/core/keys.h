@@ -60,6 +60,9 @@ inline constexpr const char *kGoldIngots = "shmsh-tala";
 inline constexpr const char *kDiamonds = "almas";
 inline constexpr const char *kIridiumIngots = "shmsh-Iradium";
 
+// Bosses: written when one dies, read by the boss gates and the plate lock.
+inline constexpr const char *kMarBoss = "MarBoss"; // int flag: the snake boss is dead
+
 // The first-start gifts' default saved flag.
 inline constexpr const char *kNewGameGifts = "NewGameGifts";
 
