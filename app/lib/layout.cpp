@@ -351,8 +351,8 @@ int checkLayout(const std::filesystem::path &root, const LayoutOptions &options,
 				auto store = engine::SaveStore::inMemory();
 				store->setString("Zabane Bazi", language);
 				engine::Engine engine(registry, content, *store, 1);
-				auto scene =
-				    std::make_unique<engine::Scene>(engine, "template " + name, engine.nextSceneSerial());
+				auto scene = std::make_unique<engine::Scene>(engine.sceneHost(), "template " + name,
+				                                             engine.nextSceneSerial());
 				GameObject *canvas = scene->create("Canvas");
 				canvas->add<engine::Canvas>();
 				std::vector<engine::LoadError> loadErrors;

@@ -640,7 +640,7 @@ TEST_F(PhysicsTest, NoNumberCodeGivesReachesBox2DNonFinite)
 		     physics::overlapCircle(scene(), {inf, 0}, inf);
 	     }},
 	};
-	ErrorCapture quiet;
+	test::LogCapture quiet;
 	for(const auto &[what, abuse] : abuses) {
 		SCOPED_TRACE(what);
 		abuse();

@@ -267,7 +267,8 @@ TEST_F(SnowManColorTest, BadIndexLeavesColoursAndFrame)
 		step();
 		expectColour(0.5f, 0.5f, 0.5f);
 		EXPECT_NEAR(centre("Canvas/Frame").y, 360 + 300, 1e-3);
-		EXPECT_TRUE(log.mentions("Snowman", std::to_string(bad))) << "the warning names the object and the index";
+		EXPECT_TRUE(log.mentions("Snowman", std::to_string(bad)))
+		    << "the warning names the object and the index";
 	}
 
 	tap("Canvas/Green");
