@@ -52,6 +52,7 @@ void objectNames(const engine::Json &j, std::set<std::string> &out)
 struct SavedKey {
 	std::string key; // as saved
 	bool flag;       // an int flag: 1 turns on what reads the keys behind it
+	bool built;      // made by a builder from an object name (there are thousands)
 	bool operator<(const SavedKey &o) const { return key < o.key; }
 };
 
@@ -79,11 +80,11 @@ std::vector<SavedKey> savedKeys(const engine::Content &content)
 				const std::size_t close = line.find('"', open + 1);
 				const std::string key = line.substr(open + 1, close - open - 1);
 				open = close + 1;
-				keys.insert({key, flag});
+				keys.insert({key, flag, false});
 				const std::size_t next = line.find_first_not_of(' ', open);
 				if(next != std::string::npos && line.compare(next, 14, "+ std::string(") == 0)
 					for(const std::string &name : names)
-						keys.insert({key + name, false});
+						keys.insert({key + name, false, true});
 			}
 		}
 	}
@@ -92,8 +93,8 @@ std::vector<SavedKey> savedKeys(const engine::Content &content)
 
 // A value a save can hold, written to one key.
 struct Odd {
-	const char *what;                                                       // for messages
-	std::function<void(engine::SaveStore &, const std::string &key)> write; // how it is stored
+	const char *what;                                                 // for messages
+	std::function<void(engine::SaveStore &, const SavedKey &)> write; // how it is stored
 };
 
 // Objects whose position is not finite, and labels that show a non-finite number.
@@ -113,15 +114,16 @@ void expectInRange(engine::Scene &scene, std::vector<std::string> &problems)
 
 TEST(SavedValues, EveryKeyAtTheEdgesKeepsEveryScenePlayableAndInRange)
 {
-	const std::string huge(1 << 20, 'x');
+	// The built keys get a smaller text: a megabyte under each of thousands would not fit in memory.
+	const std::string huge(1 << 20, 'x'), large(1 << 12, 'x');
 	const Odd odds[] = {
-	    {"INT_MIN", [](auto &s, auto &k) { s.setInt(k, std::numeric_limits<std::int32_t>::min()); }},
-	    {"-1", [](auto &s, auto &k) { s.setInt(k, -1); }},
-	    {"INT_MAX", [](auto &s, auto &k) { s.setInt(k, std::numeric_limits<std::int32_t>::max()); }},
-	    {"NaN", [](auto &s, auto &k) { s.setFloat(k, std::numeric_limits<float>::quiet_NaN()); }},
-	    {"+Inf", [](auto &s, auto &k) { s.setFloat(k, std::numeric_limits<float>::infinity()); }},
-	    {"-Inf", [](auto &s, auto &k) { s.setFloat(k, -std::numeric_limits<float>::infinity()); }},
-	    {"1 MB text", [&](auto &s, auto &k) { s.setString(k, huge); }},
+	    {"INT_MIN", [](auto &s, auto &k) { s.setInt(k.key, std::numeric_limits<std::int32_t>::min()); }},
+	    {"-1", [](auto &s, auto &k) { s.setInt(k.key, -1); }},
+	    {"INT_MAX", [](auto &s, auto &k) { s.setInt(k.key, std::numeric_limits<std::int32_t>::max()); }},
+	    {"NaN", [](auto &s, auto &k) { s.setFloat(k.key, std::numeric_limits<float>::quiet_NaN()); }},
+	    {"+Inf", [](auto &s, auto &k) { s.setFloat(k.key, std::numeric_limits<float>::infinity()); }},
+	    {"-Inf", [](auto &s, auto &k) { s.setFloat(k.key, -std::numeric_limits<float>::infinity()); }},
+	    {"1 MB text", [&](auto &s, auto &k) { s.setString(k.key, k.built ? large : huge); }},
 	};
 	test::LogCapture quiet;
 	for(const Odd &odd : odds) {
@@ -138,7 +140,7 @@ TEST(SavedValues, EveryKeyAtTheEdgesKeepsEveryScenePlayableAndInRange)
 					if(flagsOn && k.flag)
 						game.store->setInt(k.key, 1);
 					else
-						odd.write(*game.store, k.key);
+						odd.write(*game.store, k);
 				}
 				ASSERT_TRUE(game.engine->loadSceneNow(scene));
 				// 150 frames at the fastest speed: the clock steps a minute a frame, the weather, growth and
