@@ -1,6 +1,7 @@
 #include "app/lib/options.h"
 
 #include "app/lib/game.h"
+#include "app/lib/save_tool.h"
 #include "app/lib/scenario.h"
 #include "app/lib/settings.h"
 #include "engine/core/log.h"
@@ -20,7 +21,8 @@ namespace app {
 namespace {
 
 constexpr const char *kUsage = "usage: sunfield [--scenario FILE] [--save PATH] [--seed N] [--content DIR]\n"
-                               "                [--window WxH] [--settings PATH] [--verbose]\n";
+                               "                [--window WxH] [--settings PATH] [--verbose]\n"
+                               "       sunfield save PATH list|get|set|delete|export|import|check ...\n";
 
 // "1280x720" into its two numbers; false unless both are whole numbers of 64..16384.
 bool parseWindow(const std::string &text, int &w, int &h)
@@ -83,6 +85,8 @@ int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::fil
 
 int runMain(int argc, char **argv)
 {
+	if(argc >= 2 && std::string(argv[1]) == "save")
+		return runSaveTool(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 	ScenarioOptions options;
 	std::string contentDir;
 	bool seedGiven = false;

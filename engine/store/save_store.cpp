@@ -2,10 +2,14 @@
 
 #include "engine/core/log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -186,6 +190,7 @@ struct SaveStoreFiles {
 		sqlite3 *db = nullptr;                  // the open, checked database when Ok
 		std::vector<SaveStore::Node> nodes;     // every readable value it holds when Ok
 		std::vector<std::string> badKeys;       // keys whose stored value could not be read, when Ok
+		bool busy = false;                      // Unavailable because another connection holds a lock
 	};
 
 	// Checks the SQLite header bytes without letting SQLite touch the file: magic, WAL mode, our id.
@@ -237,7 +242,11 @@ struct SaveStoreFiles {
 	static Inspection failSql(Inspection &&out, int rc, const char *what)
 	{
 		std::string reason = std::string(what) + ": " + describe(rc, out.db);
-		return fail(std::move(out), isDamageCode(rc) ? Verdict::Damaged : Verdict::Unavailable, reason);
+		const bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+		Inspection failed =
+		    fail(std::move(out), isDamageCode(rc) ? Verdict::Damaged : Verdict::Unavailable, reason);
+		failed.busy = busy;
+		return failed;
 	}
 
 	// One row's value, or nothing when its kind or value column is not what the kind needs.
@@ -471,7 +480,7 @@ struct SaveStoreFiles {
 		}
 		Inspection copy = inspect(scratch);
 		if(copy.verdict != Verdict::Ok) {
-			reason = "the backup is unusable too: " + copy.reason;
+			reason = copy.reason;
 			removeWithCompanions(scratch);
 			return copy.verdict;
 		}
@@ -490,7 +499,14 @@ struct SaveStoreFiles {
 		bool backupLooked = false;             // the backup was looked at (only when the save needs it)
 	};
 
-	static Look look(const fs::path &file)
+	// Whether the start-up rules look at the backup for a save in this state.
+	static bool needsBackup(Look::Save save)
+	{
+		return save == Look::Save::Missing || save == Look::Save::Empty || save == Look::Save::Damaged;
+	}
+
+	// Looks at the save, and at its backup when the save needs it (or always, for a check).
+	static Look look(const fs::path &file, bool alwaysBackup = false)
 	{
 		Look out;
 		out.backupExists = fileExists(withSuffix(file, ".bak"));
@@ -504,9 +520,7 @@ struct SaveStoreFiles {
 			           : out.found.verdict == Verdict::Damaged ? Look::Save::Damaged
 			                                                   : Look::Save::Unreadable;
 		}
-		const bool needBackup = out.save == Look::Save::Missing || out.save == Look::Save::Empty ||
-		                        out.save == Look::Save::Damaged;
-		if(needBackup && out.backupExists) {
+		if((alwaysBackup || needsBackup(out.save)) && out.backupExists) {
 			out.backup = stageBackup(file, out.backupReason);
 			out.backupLooked = true;
 		}
@@ -518,25 +532,89 @@ struct SaveStoreFiles {
 	{
 		using Outcome = OpenReport::Outcome;
 		using Save = Look::Save;
-		if(l.save == Save::Unreadable || (l.backupLooked && l.backup == Verdict::Unavailable))
+		const bool needed = needsBackup(l.save) && l.backupLooked;
+		if(l.save == Save::Unreadable || (needed && l.backup == Verdict::Unavailable))
 			return std::nullopt; // a file that cannot be read now is not damaged: nothing is replaced
 		if(l.save == Save::Readable)
 			return l.found.badKeys.empty() ? Outcome::Loaded : Outcome::Mended;
-		if(l.backupLooked && l.backup == Verdict::Ok)
+		if(needed && l.backup == Verdict::Ok)
 			return Outcome::RestoredBackup; // a damaged, empty or vanished save with a good backup
 		if(l.save != Save::Damaged && !l.backupExists)
 			return Outcome::Fresh; // nothing was ever saved here
 		return Outcome::NewGameAfterDamage;
 	}
 
+	// Locks <file>.lock for as long as the returned descriptor stays open, so a second process (another
+	// copy of the game, the save tool) never opens the save meanwhile. -1 with `inUse` when someone else
+	// holds it; -1 alone when no lock file can be made (a read-only folder), where nothing can be written.
+	static int lockSave(const fs::path &file, bool &inUse)
+	{
+		inUse = false;
+		const fs::path lock = withSuffix(file, ".lock");
+		const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+		if(fd < 0) {
+			log::warn("save store: cannot make " + lock.string() + ": " + std::strerror(errno) +
+			          "; opening without it");
+			return -1;
+		}
+		if(::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+			inUse = errno == EWOULDBLOCK;
+			::close(fd);
+			return -1;
+		}
+		return fd;
+	}
+
+	// This process's hold on one save: its entry in the in-process list of open saves and <file>.lock.
+	struct Claim {
+		std::string key;        // the entry in the in-process list
+		int fd = -1;            // the locked lock file, -1 when none
+		bool held = false;      // the save is ours to open
+		bool inProcess = false; // not held: a store in this process has it open
+		explicit Claim(const fs::path &file) : key(openKeyFor(file))
+		{
+			{
+				std::lock_guard lock(g_openMutex);
+				inProcess = !g_openFiles.insert(key).second;
+			}
+			if(inProcess)
+				return;
+			bool inUse = false;
+			fd = lockSave(file, inUse);
+			held = !inUse;
+			if(!held) {
+				std::lock_guard lock(g_openMutex);
+				g_openFiles.erase(key);
+			}
+		}
+		~Claim()
+		{
+			if(fd >= 0)
+				::close(fd);
+			if(held) {
+				std::lock_guard lock(g_openMutex);
+				g_openFiles.erase(key);
+			}
+		}
+		Claim(const Claim &) = delete;
+		Claim &operator=(const Claim &) = delete;
+		// Hands the hold to a store, which lets it go as it closes.
+		void giveTo(SaveStore &store)
+		{
+			store.openKey_ = std::move(key);
+			store.lockFd_ = fd;
+			fd = -1;
+			held = false;
+		}
+	};
+
 	// Gives the checked database and its values to a new store; its unreadable rows are removed by the
 	// first flush when `dropBadRows`.
-	static std::unique_ptr<SaveStore> adopt(const fs::path &file, std::string openKey, Inspection &&found,
-	                                        bool dropBadRows, std::string &reason)
+	static std::unique_ptr<SaveStore> adopt(const fs::path &file, Inspection &&found, bool dropBadRows,
+	                                        std::string &reason)
 	{
 		std::unique_ptr<SaveStore> store(new SaveStore());
 		store->file_ = file;
-		store->openKey_ = std::move(openKey);
 		store->db_ = found.db;
 		for(SaveStore::Node &node : found.nodes)
 			store->add(std::move(node));
@@ -545,7 +623,6 @@ struct SaveStoreFiles {
 		found.nodes.clear();
 		found.db = nullptr;
 		if(!store->prepare(reason)) {
-			store->openKey_.clear(); // the caller still owns the open-file entry
 			store->abandon();
 			return nullptr;
 		}
@@ -570,7 +647,7 @@ std::string joinKeys(const std::vector<std::string> &keys, std::size_t most = 20
 
 } // namespace
 
-std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &report)
+std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &report, OpenMode mode)
 {
 	using Verdict = SaveStoreFiles::Verdict;
 	using Outcome = OpenReport::Outcome;
@@ -585,34 +662,39 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &rep
 		return nullptr;
 	};
 
-	std::string openKey = openKeyFor(file);
-	{
-		std::lock_guard lock(g_openMutex);
-		if(!g_openFiles.insert(openKey).second) {
-			report.message = "The save is already open in this game.";
-			log::error("save store: " + where + " is already open");
-			return nullptr;
-		}
-	}
-	auto release = [&] {
-		std::lock_guard lock(g_openMutex);
-		g_openFiles.erase(openKey);
-	};
-	auto refuse = [&](const std::string &reason) {
-		removeWithCompanions(withSuffix(file, ".new"));
-		release();
-		return unavailable(reason);
-	};
-
 	std::error_code ec;
 	if(file.has_parent_path())
 		fs::create_directories(file.parent_path(), ec);
+	SaveStoreFiles::Claim claim(file);
+	if(!claim.held) {
+		report.inUse = true;
+		report.message = claim.inProcess ? "The save is already open in this game."
+		                                 : "The save is open in another copy of the game or another program.";
+		log::error("save store: " + where + (claim.inProcess ? " is already open" : " is open elsewhere"));
+		return nullptr;
+	}
+	auto refuse = [&](const std::string &reason) {
+		removeWithCompanions(withSuffix(file, ".new"));
+		return unavailable(reason);
+	};
 
 	SaveStoreFiles::Look look = SaveStoreFiles::look(file);
 	const std::optional<Outcome> decided = SaveStoreFiles::decide(look);
-	if(!decided)
+	if(!decided) {
+		report.inUse = look.found.busy;
 		return refuse(look.save == Save::Unreadable ? look.found.reason : look.backupReason);
+	}
 	report.outcome = *decided;
+	if(mode == OpenMode::AsItIs && report.outcome != Outcome::Loaded &&
+	   !(report.outcome == Outcome::Fresh && look.save == Save::Missing)) {
+		if(look.found.db) {
+			sqlite3_db_config(look.found.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+			sqlite3_close(look.found.db);
+		}
+		removeWithCompanions(withSuffix(file, ".new"));
+		report.message = "The save is not sound, so it was left as it is.";
+		return nullptr;
+	}
 	const fs::path backup = withSuffix(file, ".bak");
 	std::string reason;
 	bool mayReplaceBackup = true;
@@ -660,12 +742,13 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &rep
 		log::warn("save store: " + where + " was " +
 		          (look.save == Save::Damaged ? "damaged (" + damage + ")" : damage) +
 		          (report.setAside.empty() ? std::string() : "; kept as " + report.setAside.string()) + "; " +
-		          (restored
-		               ? "restored " + backup.string()
-		               : (look.backupExists ? look.backupReason : std::string("no backup")) + ", new game" +
-		                     (report.backupAside.empty()
-		                          ? ""
-		                          : "; the backup is kept as " + report.backupAside.string())));
+		          (restored ? "restored " + backup.string()
+		                    : (look.backupExists ? "the backup is unusable too (" + look.backupReason + ")"
+		                                         : std::string("no backup")) +
+		                          ", new game" +
+		                          (report.backupAside.empty()
+		                               ? ""
+		                               : "; the backup is kept as " + report.backupAside.string())));
 		found = SaveStoreFiles::Inspection{};
 	} else if(report.outcome == Outcome::Fresh) {
 		if(!SaveStoreFiles::createFresh(file, reason))
@@ -687,16 +770,14 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path &file, OpenReport &rep
 
 	const bool dropBadRows =
 	    !found.badKeys.empty() && (report.outcome != Outcome::Mended || !report.setAside.empty());
-	std::unique_ptr<SaveStore> store =
-	    SaveStoreFiles::adopt(file, openKey, std::move(found), dropBadRows, reason);
-	if(!store) {
-		release();
+	std::unique_ptr<SaveStore> store = SaveStoreFiles::adopt(file, std::move(found), dropBadRows, reason);
+	if(!store)
 		return unavailable(reason);
-	}
+	claim.giveTo(*store);
 	store->mayReplaceBackup_ = mayReplaceBackup;
 	if(store->dirty())
 		store->flush(true); // unreadable rows go at once, so the next start finds the save sound
-	store->backupDue_ = !fileExists(backup);
+	store->backupDue_ = mode == OpenMode::Recover && !fileExists(backup); // the tool makes no backups
 	if(store->backupDue_ && !store->nodes_.empty() && store->takeBackup())
 		store->backupDue_ = false;
 	return store;
@@ -742,6 +823,53 @@ bool SaveStore::reconnect(std::string &error)
 	db_ = nullptr;
 	error = "cannot open " + file_.string() + " again: " + reason;
 	return false;
+}
+
+SaveCheck SaveStore::check(const fs::path &file)
+{
+	using Save = SaveStoreFiles::Look::Save;
+	using File = SaveCheck::File;
+	SaveCheck out;
+	SaveStoreFiles::Claim claim(file);
+	if(!claim.held) {
+		out.inUse = true;
+		return out;
+	}
+	SaveStoreFiles::Look look = SaveStoreFiles::look(file, true);
+	removeWithCompanions(withSuffix(file, ".new")); // the backup's checked copy
+	if(look.found.db) {
+		sqlite3_db_config(look.found.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+		sqlite3_close(look.found.db);
+		look.found.db = nullptr;
+	}
+	switch(look.save) {
+	case Save::Missing:
+		out.save = File::Missing;
+		break;
+	case Save::Empty:
+		out.save = File::Empty;
+		break;
+	case Save::Readable:
+		out.save = look.found.badKeys.empty() ? File::Sound : File::BadValues;
+		out.badKeys = look.found.badKeys;
+		out.values = look.found.nodes.size();
+		break;
+	case Save::Damaged:
+		out.save = File::Damaged;
+		break;
+	case Save::Unreadable:
+		out.save = File::Unreadable;
+		out.inUse = look.found.busy;
+		break;
+	}
+	if(look.save == Save::Damaged || look.save == Save::Unreadable)
+		out.saveReason = look.found.reason;
+	out.backupExists = look.backupExists;
+	out.backupLooked = look.backupLooked;
+	out.backupSound = look.backupLooked && look.backup == SaveStoreFiles::Verdict::Ok;
+	out.backupReason = look.backupReason;
+	out.outcome = SaveStoreFiles::decide(look);
+	return out;
 }
 
 std::unique_ptr<SaveStore> SaveStore::inMemory()
@@ -852,6 +980,69 @@ const std::string &SaveStore::getString(std::string_view key) const
 bool SaveStore::hasKey(std::string_view key) const
 {
 	return lookup(key) != nullptr;
+}
+
+std::optional<SaveStore::Entry> SaveStore::entry(std::string_view key) const
+{
+	const Node *e = lookup(key);
+	if(!e)
+		return std::nullopt;
+	return Entry{e->key, e->kind, e->i, e->f, e->s};
+}
+
+std::vector<SaveStore::Entry> SaveStore::entries() const
+{
+	std::vector<Entry> out;
+	for(const Node &e : nodes_)
+		if(!e.removed)
+			out.push_back(Entry{e.key, e.kind, e.i, e.f, e.s});
+	std::sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+	return out;
+}
+
+void SaveStore::rebuildSlots()
+{
+	slots_.assign(slots_.empty() ? kMinSlots : slots_.size(), Slot{});
+	for(Node &node : nodes_)
+		if(!node.removed)
+			place(&node, hashKey(node.key));
+}
+
+bool SaveStore::erase(std::string_view key)
+{
+	const Node *found = lookup(key);
+	if(!found)
+		return false;
+	++writeCount_;
+	TableLock lock(tableLock_);
+	Node &e = const_cast<Node &>(*found);
+	e.removed = true;
+	if(e.dirty) {
+		dirtyList_.erase(std::find(dirtyList_.begin(), dirtyList_.end(), &e));
+		e.dirty = false;
+	}
+	pendingDeletes_.push_back(e.key);
+	rebuildSlots();
+	return true;
+}
+
+void SaveStore::replaceAll(const std::vector<Entry> &content)
+{
+	++writeCount_;
+	TableLock lock(tableLock_);
+	for(Node &node : nodes_) {
+		if(node.removed)
+			continue;
+		node.removed = true;
+		node.dirty = false;
+		pendingDeletes_.push_back(node.key);
+	}
+	dirtyList_.clear();
+	rebuildSlots();
+	for(const Entry &entry : content) {
+		Node &added = add(Node{entry.key, entry.kind, false, false, entry.i, entry.f, entry.s});
+		markChanged(added);
+	}
 }
 
 void SaveStore::markChanged(Node &node)
@@ -968,7 +1159,8 @@ void SaveStore::giveBack(Batch &&batch)
 	                     std::make_move_iterator(pendingDeletes_.end()));
 	pendingDeletes_ = std::move(batch.deletes);
 	for(const Row &row : batch.rows)
-		markChanged(*row.node); // a node changed again since is pending already, with its newer value
+		if(!row.node->removed)
+			markChanged(*row.node); // a node changed again since is pending already, with its newer value
 }
 
 int SaveStore::writeBatch(const Batch &batch, bool fullSync)
@@ -1184,6 +1376,10 @@ void SaveStore::closeDatabase(bool checkpoint)
 		db_ = nullptr;
 	}
 	finished_ = true;
+	if(lockFd_ >= 0) {
+		::close(lockFd_); // after the database, so no other process opens it before it is closed
+		lockFd_ = -1;
+	}
 	if(!openKey_.empty()) {
 		std::lock_guard lock(g_openMutex);
 		g_openFiles.erase(openKey_);

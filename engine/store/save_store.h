@@ -32,6 +32,29 @@ struct OpenReport {
 	std::filesystem::path setAside;    // where a damaged (or mended) save was moved, empty if none was
 	std::filesystem::path backupAside; // where an unusable backup was moved, empty if none was
 	std::vector<std::string> lostKeys; // Mended: the keys whose stored values could not be read
+	bool inUse = false; // not opened: another store, program or copy of the game has the save open
+};
+
+// What opening a save would find and do, looked at without changing it: the rules the game starts by.
+struct SaveCheck {
+	enum class File {
+		Missing,   // there is no file
+		Empty,     // a file of zero bytes
+		Sound,     // every value reads
+		BadValues, // sound but for some values that cannot be read
+		Damaged,   // not a save this game can read
+		Unreadable // cannot be read right now (permissions, a lock)
+	};
+	bool inUse = false;               // another store or program has it open; nothing else was looked at
+	File save = File::Missing;        // the save file itself
+	std::string saveReason;           // why it is damaged or unreadable
+	std::vector<std::string> badKeys; // BadValues: the keys whose values cannot be read
+	std::size_t values = 0;           // Sound or BadValues: how many values read
+	bool backupExists = false;        // there is a <file>.bak
+	bool backupLooked = false;        // it was checked (always, by check())
+	bool backupSound = false;         // it was checked and reads
+	std::string backupReason;         // why it cannot be used, when it cannot
+	std::optional<OpenReport::Outcome> outcome; // what opening would do; empty when it would refuse
 };
 
 // Why the latest write to disk failed.
@@ -49,10 +72,19 @@ enum class WriteProblem {
 // table's lock and writes the copy outside it. Gets and sets never touch the disk.
 class SaveStore {
 public:
+	// How open() treats a save that is not sound.
+	enum class OpenMode {
+		Recover, // as the game starts: set damage aside, restore the backup or start anew, and say so
+		AsItIs   // as the save tool: only a sound save (or a new one where there is none) opens; no change
+	};
 	// Opens (or creates) the save at `file`, recovering from damage without ever overwriting the damaged
-	// file. Returns nullptr only when the file cannot be used right now (already open in this process,
-	// locked by another program, unreadable, the folder not writable); the report's message then says so.
-	static std::unique_ptr<SaveStore> open(const std::filesystem::path &file, OpenReport &report);
+	// file. Returns nullptr only when the file cannot be used right now (already open in this process or
+	// another, locked, unreadable, the folder not writable), or when AsItIs finds it not sound; the report
+	// says why. An open save holds <file>.lock so no other process opens it meanwhile.
+	static std::unique_ptr<SaveStore> open(const std::filesystem::path &file, OpenReport &report,
+	                                       OpenMode mode = OpenMode::Recover);
+	// Looks at a save (and its backup) as open() would and says what it would do, changing nothing.
+	static SaveCheck check(const std::filesystem::path &file);
 	// A store with no file behind it: flush succeeds and writes nothing.
 	static std::unique_ptr<SaveStore> inMemory();
 
@@ -61,14 +93,29 @@ public:
 	// Closes like close() unless close() or abandon() already ran.
 	~SaveStore();
 
+	// The kind of a stored value.
+	enum class Kind : std::uint8_t { Int, Float, String };
+	// One key and its value, as the save tool lists, exports and imports them.
+	struct Entry {
+		std::string key;       // the key
+		Kind kind = Kind::Int; // its kind; only the value field for it is meaningful
+		std::int32_t i = 0;    // the value when kind is Int
+		float f = 0.0f;        // the value when kind is Float
+		std::string s;         // the value when kind is String
+	};
+
 	// Missing keys read 0. A float value is truncated toward zero (saturating); a string reads 0.
 	std::int32_t getInt(std::string_view key) const;
 	// Missing keys read 0. An int value is converted; a string reads 0.
 	float getFloat(std::string_view key) const;
 	// Missing keys and number values read "". The reference lasts until the next write of this key.
 	const std::string &getString(std::string_view key) const;
-	// Whether the key was ever written (keys are never deleted).
+	// Whether the key was ever written (the game never deletes one).
 	bool hasKey(std::string_view key) const;
+	// The key and its value, or nothing when it is missing.
+	std::optional<Entry> entry(std::string_view key) const;
+	// Every key with its value, sorted by key.
+	std::vector<Entry> entries() const;
 
 	// Each set makes the key that kind until it is written as another; rewriting the same value is no change.
 	void setInt(std::string_view key, std::int32_t value);
@@ -79,6 +126,10 @@ public:
 	std::int32_t addInt(std::string_view key, std::int32_t delta);
 	// Adds to the key's float value, stores it as a float and returns it.
 	float addFloat(std::string_view key, float delta);
+	// Removes a key; false when it is missing. For the save tool: the game never deletes a key.
+	bool erase(std::string_view key);
+	// Replaces every key with `content` (its keys distinct); the next flush writes it in one transaction.
+	void replaceAll(const std::vector<Entry> &content);
 
 	// Total writes since this store was made, for diagnostics.
 	std::uint64_t writeCount() const { return writeCount_; }
@@ -110,12 +161,12 @@ public:
 	static constexpr double kFlushIntervalSeconds = 2.0;
 
 private:
-	enum class Kind : std::uint8_t { Int, Float, String };
 	// One key and its value; only the value field for its kind is meaningful.
 	struct Node {
 		std::string key;       // the key exactly as written
 		Kind kind = Kind::Int; // what it was last written as
 		bool dirty = false;    // changed since the last successful flush
+		bool removed = false;  // erased: out of the key table, kept only as a flush may still point here
 		std::int32_t i = 0;    // the value when kind is Int
 		float f = 0.0f;        // the value when kind is Float
 		std::string s;         // the value when kind is String
@@ -161,6 +212,8 @@ private:
 	Node &nodeFor(const Node *found, std::string_view key);
 	// Adds a node whose key is not in the table yet.
 	Node &add(Node &&node);
+	// Refills the key table from the nodes not removed.
+	void rebuildSlots();
 	// Puts a node into the first free slot of its probe run.
 	void place(Node *node, std::uint64_t hash);
 	// Queues a changed node for the next flush (under the table's lock).
@@ -208,6 +261,7 @@ private:
 	std::optional<double> flushClock_; // unscaled seconds tick() measures the wait from
 	std::optional<double> lastTick_;   // unscaled seconds of the latest tick()
 	std::string openKey_;              // this file's entry in the in-process list of open saves
+	int lockFd_ = -1;                  // <file>.lock, held locked while open; -1 when none
 };
 
 } // namespace engine

@@ -398,6 +398,8 @@ TEST_F(SaveStoreFile, LockedSaveIsRefusedNotTreatedAsDamaged)
 		LogCapture log;
 		EXPECT_EQ(SaveStore::open(save, report), nullptr);
 		EXPECT_NE(report.message, "");
+		EXPECT_TRUE(report.inUse);
+		EXPECT_TRUE(SaveStore::check(save).inUse);
 	}
 	sqlite3_close(other);
 	EXPECT_EQ(readBytes(save), before);
