@@ -19,7 +19,11 @@ std::vector<ActionBinding> defaultBindings()
 	        {"use", {"e", "return", "k"}, {"a"}},
 	        {"inventory", {"i", "tab"}, {"y"}},
 	        {"back", {"escape", "backspace", "acback"}, {"b"}},
-	        {"confirm", {"return"}, {"a"}}};
+	        {"confirm", {"return"}, {"a"}},
+	        {"axe", {"1"}, {"dpleft"}},
+	        {"pickaxe", {"2"}, {"dpup"}},
+	        {"weapon", {"3"}, {"dpright"}},
+	        {"gun", {"4"}, {"dpdown"}}};
 }
 
 bool Input::keyHeld(std::string_view key) const

@@ -27,7 +27,8 @@ struct ActionBinding {
 
 // The desktop's usual map: attack = space, j or pad X / right shoulder; use = e, enter, k or pad A;
 // inventory = i, tab or pad Y; back = escape, backspace, a phone's back (acback) or pad B; confirm (press the focused button of a
-// ButtonNavigator panel) = enter or pad A.
+// ButtonNavigator panel) = enter or pad A; the tools axe, pickaxe, weapon (the sword) and gun = 1, 2, 3, 4 or
+// the pad's left, up, right and down.
 std::vector<ActionBinding> defaultBindings();
 
 class Input {

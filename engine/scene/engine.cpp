@@ -211,11 +211,13 @@ void Engine::routePointers()
 			p.finger = e.finger;
 			PointerTarget t = pointerTargetAt(e.screen);
 			if(t.ui) {
-				if(t.interactable)
-					if(PointerReceiver *r = receiverOf(t.object)) {
+				if(PointerReceiver *r = receiverOf(t.object)) {
+					if(t.interactable) {
 						p.button = t.object->id();
 						r->pointerDown(e);
-					}
+					} else
+						r->pointerRefused(e);
+				}
 			} else if(t.object) {
 				p.world = t.object->id();
 				// A tap handler may add components; call the ones present at the press.

@@ -49,6 +49,7 @@ void Button::describe(Fields<Button> &fields)
 	fields.add("onClick", &Button::onClick);
 	fields.add("onDown", &Button::onDown);
 	fields.add("onUp", &Button::onUp);
+	fields.add("onRefused", &Button::onRefused);
 	fields.add("action", &Button::action);
 	fields.state("pressed", &Button::pressed);
 }
@@ -57,6 +58,12 @@ void Button::pointerDown(const PointerEvent &)
 {
 	pressed = true;
 	for(const Call &c : std::vector<Call>(onDown))
+		c.invoke();
+}
+
+void Button::pointerRefused(const PointerEvent &)
+{
+	for(const Call &c : std::vector<Call>(onRefused))
 		c.invoke();
 }
 

@@ -44,6 +44,8 @@ public:
 	// Whether presses are taken now (a non-interactable button still swallows them).
 	virtual bool takesPresses() const { return true; }
 	virtual void pointerDown(const PointerEvent &event) {}
+	// A press on it while it takes none (a greyed button).
+	virtual void pointerRefused(const PointerEvent &event) {}
 	virtual void pointerMove(const PointerEvent &event) {}
 	// inside: the finger was lifted over the same widget.
 	virtual void pointerUp(const PointerEvent &event, bool inside) {}
@@ -79,15 +81,17 @@ public:
 // A pressable widget that calls bound operations.
 class Button final : public Component, public PointerReceiver {
 public:
-	bool interactable = true;  // takes presses; otherwise greyed and swallowing
-	std::vector<Call> onClick; // called when a press is released over the button
-	std::vector<Call> onDown;  // called when a press begins on it
-	std::vector<Call> onUp;    // called when that press ends, wherever
-	std::string action;        // a named input action ("attack", "use", "inventory") whose keys press it too
-	bool pressed = false;      // state: a finger (or the action's key) is down on it
+	bool interactable = true;    // takes presses; otherwise greyed and swallowing
+	std::vector<Call> onClick;   // called when a press is released over the button
+	std::vector<Call> onDown;    // called when a press begins on it
+	std::vector<Call> onUp;      // called when that press ends, wherever
+	std::vector<Call> onRefused; // called when it is pressed while greyed (to say why nothing happens)
+	std::string action;   // a named input action ("attack", "use", "inventory") whose keys press it too
+	bool pressed = false; // state: a finger (or the action's key) is down on it
 
 	bool takesPresses() const override { return interactable; }
 	void pointerDown(const PointerEvent &event) override;
+	void pointerRefused(const PointerEvent &event) override;
 	void pointerUp(const PointerEvent &event, bool inside) override;
 	// Presses and releases it as its action's keys and gamepad buttons go down and up.
 	void onTick() override;

@@ -1,5 +1,6 @@
 #include "game/core/clock.h"
 
+#include "engine/data/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/store/save_store.h"
@@ -21,6 +22,7 @@ int wrapped(std::int32_t value, int n)
 void Clock::describe(engine::Fields<Clock> &fields)
 {
 	fields.add("ClockText", &Clock::ClockText);
+	fields.add("DayText", &Clock::DayText);
 	fields.add("LightCam", &Clock::LightCam);
 	fields.add("Roz", &Clock::Roz);
 	fields.add("Shab", &Clock::Shab);
@@ -57,8 +59,12 @@ void Clock::onBegin()
 	} else {
 		hours = 6;
 	}
-	// The two strings are only formatted by the first minute step, so this shows ":" until then.
+	// Formatted at once, so the time shows from the first frame rather than ":" until the first minute;
+	// nothing is saved before the first minute step.
+	HoursString = twoDigits(hours);
+	MinsString = twoDigits(mins);
 	showTime();
+	showDay();
 }
 
 void Clock::onTick()
@@ -91,6 +97,7 @@ void Clock::onTick()
 		loadshode = true;
 		store().addInt(core_keys::kDay, 1);
 		store().requestBackup(); // each new day keeps a copy of the save
+		showDay();
 		if(SceneName == "Map") {
 			// The map is rebuilt at 06:00 so every day-based object reads the new day as it starts.
 			store().setInt(core_keys::kHours, 6);
@@ -124,6 +131,19 @@ void Clock::showTime()
 {
 	if(engine::Label *label = ClockText.get())
 		label->text = HoursString + ":" + MinsString;
+}
+
+void Clock::showDay()
+{
+	engine::Label *label = DayText.get();
+	if(!label)
+		return;
+	const std::string day = std::to_string(store().getInt(core_keys::kDay));
+	const bool english = store().getString(core_keys::kLanguage) == core_keys::kEnglish;
+	const std::string *word = engine().content().text(english ? "en" : "fa", "day");
+	const std::string name = word ? *word : std::string("Day");
+	// Persian is stored in display order, so the number stands to the left of the word.
+	label->text = english ? name + " " + day : day + " " + name;
 }
 
 void Clock::setTrigger(const char *trigger)

@@ -25,6 +25,7 @@ int wrapped(std::int32_t value, int n);
 class Clock final : public engine::Component {
 public:
 	engine::Ref<engine::Label> ClockText;   // the on-screen clock; may be empty
+	engine::Ref<engine::Label> DayText;     // the on-screen day number ("Day 3"); may be empty
 	engine::Ref<engine::Animator> LightCam; // the lighting camera's animator for light changes; may be empty
 	engine::ObjectRef Roz;                  // the scene's daytime objects
 	engine::ObjectRef Shab;                 // the scene's night-time objects
@@ -36,8 +37,8 @@ public:
 
 	int hours = 0;                     // state: hour of the day, 0-23; read by many components
 	int mins = 0;                      // state: minute of the hour, 0-59
-	std::string HoursString;           // state: two-digit hours, formatted at each minute step
-	std::string MinsString;            // state: two-digit minutes, formatted at each minute step
+	std::string HoursString;           // state: two-digit hours, formatted at start and at each minute step
+	std::string MinsString;            // state: two-digit minutes, formatted at start and at each minute step
 	float timesh = kGameMinuteSeconds; // state: game seconds left until the next minute
 	bool loadshode = false;            // state: this morning's day change is done; cleared at 06:01
 	std::string SceneName;             // state: the active scene's name, taken at start
@@ -50,6 +51,7 @@ public:
 private:
 	void minuteStep();                    // one game minute on, saved, and shown
 	void showTime();                      // writes HoursString:MinsString to the label
+	void showDay();                       // writes the day number to DayText
 	void setTrigger(const char *trigger); // sets a trigger on the light animator, if any
 	void showNightGroups(bool night);     // switches the Roz and Shab groups
 	engine::Routine LevelCo();            // reloads the map half a second after the day change

@@ -10,6 +10,7 @@
 #include "game/core/hint.h"
 #include "game/core/if_english.h"
 #include "game/core/load_scene.h"
+#include "game/core/message.h"
 #include "game/core/mini_gam_clock.h"
 #include "game/core/new_game_gifts.h"
 #include "game/core/ono_off.h"
@@ -37,6 +38,7 @@ void registerCoreComponents(engine::ComponentRegistry &registry)
 	registry.add<ChooseLan>("ChooseLan");
 	registry.add<IfEnglish>("IfEnglish");
 	registry.add<EnglishTxt>("EnglishTxt");
+	registry.add<SayMessage>("SayMessage");
 	registry.add<CheckSaveTrue>("CheckSaveTrue");
 	registry.add<CheckHead>("CheckHead");
 	registry.add<Hint>("hint");

@@ -12,6 +12,7 @@ void windowDayNight::describe(engine::Fields<windowDayNight> &fields)
 	fields.add("noor", &windowDayNight::noor);
 	fields.add("Ornge", &windowDayNight::Ornge);
 	fields.add("inside", &windowDayNight::inside);
+	fields.add("duskSky", &windowDayNight::duskSky);
 }
 
 void windowDayNight::onBegin()
@@ -28,13 +29,24 @@ void windowDayNight::onTick()
 	if(hours <= 5 || hours >= 20) {
 		showNight(true);
 	} else if((hours == 18 || hours == 19) && inside) {
-		// Indoors at dusk only the lamps change; the windows keep their look.
+		// Indoors at dusk the lamps turn orange, and the day window shows an evening sky rather than noon.
 		for(const auto &ref : noor)
 			if(engine::Sprite *sprite = ref.get())
 				sprite->color = Ornge;
+		showNight(false);
+		tintDay(duskSky);
 	} else {
 		showNight(false);
+		tintDay({1, 1, 1, 1});
 	}
+}
+
+void windowDayNight::tintDay(engine::Color tint)
+{
+	for(const auto &ref : WindowDay)
+		if(engine::GameObject *o = ref.get())
+			if(auto *sprite = o->get<engine::Sprite>())
+				sprite->color = tint;
 }
 
 void windowDayNight::showNight(bool night)

@@ -21,6 +21,8 @@ public:
 	std::vector<engine::Ref<engine::Sprite>> noor; // light sprites tinted at dusk indoors
 	engine::Color Ornge;                           // tint of the noor sprites at dusk
 	bool inside = false;                           // these windows are inside a building
+	// Tint of the day windows' pictures at dusk indoors, so the sky in them follows the evening.
+	engine::Color duskSky{0.98f, 0.62f, 0.42f, 1};
 
 	void onBegin() override; // finds the scene's clock
 	void onTick() override;  // shows the look of the clock's hour
@@ -28,7 +30,8 @@ public:
 	static void describe(engine::Fields<windowDayNight> &fields);
 
 private:
-	void showNight(bool night); // activates one set of windows and deactivates the other
+	void showNight(bool night);       // activates one set of windows and deactivates the other
+	void tintDay(engine::Color tint); // tints the day windows' pictures
 
 	engine::Ref<Clock> clock_; // the scene's clock, found at start; empty when the scene has none
 };

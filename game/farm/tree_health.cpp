@@ -277,10 +277,17 @@ engine::Routine TreeHealth::FadeOut()
 		pic = engine::refTo<engine::Sprite>(o->get<engine::Sprite>());
 	else if(engine::GameObject *crown = Tree.get())
 		pic = engine::refTo<engine::Sprite>(shownSprite(*crown));
+	// The crown's shadow goes with the crown; the stump keeps its own.
+	engine::Ref<engine::Sprite> shadow;
+	if(engine::GameObject *o = Saye.get())
+		shadow = engine::refTo<engine::Sprite>(o->get<engine::Sprite>());
+	const float shadowAlpha = shadow.get() ? shadow.get()->color.a : 1;
 	float alpha = 1;
 	auto apply = [&] {
 		if(engine::Sprite *p = pic.get())
 			p->color.a = std::max(alpha, 0.0f);
+		if(engine::Sprite *s = shadow.get())
+			s->color.a = shadowAlpha * std::max(alpha, 0.0f);
 	};
 	apply();
 	while(alpha >= kFadeEnd) {
@@ -288,6 +295,7 @@ engine::Routine TreeHealth::FadeOut()
 		alpha -= kFadeStep;
 		apply();
 	}
+	remove(Saye);
 }
 
 } // namespace game

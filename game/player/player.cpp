@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"
+#include "game/core/message.h"
 #include "game/core/vitals.h"
 #include "game/player/check_btn_tbr_mabr.h"
 #include "game/player/keys.h"
@@ -225,6 +226,27 @@ int Player::hit(const engine::physics::LayerMask &mask, float radius, Blow blow,
 	return count;
 }
 
+bool Player::inReach(const engine::physics::LayerMask &mask, float radius, Blow blow, Blow unless) const
+{
+	const engine::GameObject *point = attckPoint.get();
+	if(!point)
+		return false;
+	for(engine::Collider *c :
+	    engine::physics::overlapCircle(scene(), point->worldPosition().xy(), radius, mask))
+		if(hurtableBy(c->object(), blow) && !hurtableBy(c->object(), unless))
+			return true;
+	return false;
+}
+
+void Player::sayWhichTool()
+{
+	// A tree takes the axe only; a rock takes the pickaxe (and the axe).
+	if(!Tabar && inReach(layer, kToolReach, Blow::Axe, Blow::Pickaxe))
+		showMessage(scene(), "need_axe");
+	else if(!Tabar && !Kolang && inReach(layer2, kToolReach, Blow::Pickaxe, Blow::Bite))
+		showMessage(scene(), "need_pickaxe");
+}
+
 void Player::AttackBTN()
 {
 	spendEnergy(health_.get());
@@ -252,6 +274,8 @@ void Player::AttackBTN()
 		lastHits = hit(layer3, kToolReach, Blow::Punch, kFistDamage, true);
 		lastHits += hit(LayerPirate, kToolReach, Blow::Punch, kFistDamage, true);
 	}
+	if(lastHits == 0)
+		sayWhichTool();
 }
 
 void Player::playToolSound(const engine::ObjectRef &tool)

@@ -101,6 +101,10 @@ private:
 	// Every collider of the mask within radius of attckPoint whose object a blow of this kind hurts gets
 	// damage; returns how many.
 	int hit(const engine::physics::LayerMask &mask, float radius, Blow blow, int damage, bool floating);
+	// Whether something in reach on the layers of `mask` takes a blow of kind `blow` but not of kind `unless`.
+	bool inReach(const engine::physics::LayerMask &mask, float radius, Blow blow, Blow unless) const;
+	// A blow that did nothing to a tree or rock in reach says which tool it takes.
+	void sayWhichTool();
 	void playToolSound(const engine::ObjectRef &tool);
 	void showFloat(engine::Vec2 at, int value);
 	// A bullet from the template at the muzzle, waiting (not flying) inside the gun.

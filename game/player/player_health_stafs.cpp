@@ -8,6 +8,7 @@
 #include "engine/store/save_store.h"
 #include "game/core/experience.h"
 #include "game/core/keys.h"
+#include "game/core/message.h"
 #include "game/player/keys.h"
 #include "game/player/looks.h"
 #include "game/presentation/floating_number.h"
@@ -130,6 +131,7 @@ void PlayerHealthStafs::describe(engine::Fields<PlayerHealthStafs> &fields)
 	fields.state("HungerActive", &PlayerHealthStafs::HungerActive);
 	fields.state("dead", &PlayerHealthStafs::dead);
 	fields.state("AddBazo", &PlayerHealthStafs::AddBazo);
+	fields.add("warnBelow", &PlayerHealthStafs::warnBelow).atLeast(0).atMost(1);
 	fields.add("interval", &PlayerHealthStafs::interval).atLeast(0.01);
 	fields.state("nextTime", &PlayerHealthStafs::nextTime);
 	fields.add("WaterTime", &PlayerHealthStafs::WaterTime).atLeast(0.01);
@@ -248,7 +250,33 @@ void PlayerHealthStafs::onTick()
 	colors();
 	SaveHealthMealth();
 	CheckHealthMealth();
+	warnLow();
 	nextTime += interval;
+}
+
+void PlayerHealthStafs::warnLow()
+{
+	if(dead)
+		return;
+	struct Meter {
+		float current, max; // the meter
+		const char *text;   // what to do about it, a text id
+	};
+	// The most pressing first: a new player meets thirst before anything else.
+	const Meter meters[4] = {{CurWater, MaxWater, "low_water"},
+	                         {CurFood, MaxFood, "low_food"},
+	                         {CurHealth, MaxHealth, "low_health"},
+	                         {Curenrgy, MaxEnrgy, "low_energy"}};
+	bool said = false; // one message at a time; the next waits for the next second
+	for(int i = 0; i < 4; ++i) {
+		const Meter &m = meters[i];
+		if(m.max <= 0 || m.current >= m.max * warnBelow)
+			warned_[i] = false;
+		else if(!warned_[i] && !said) {
+			showMessage(scene(), m.text);
+			warned_[i] = said = true;
+		}
+	}
 }
 
 void PlayerHealthStafs::CheckHealthMealth()

@@ -47,8 +47,9 @@ public:
 	bool dead = false;         // state: the player lies dead; creatures stop acting against him
 	int AddBazo = 0;           // state: the arm-band level, read from "BazoBand" at start
 
-	float interval = 1; // seconds of game time between two display and save steps
-	float nextTime = 0; // state: game time of the next display and save step
+	float interval = 1;     // seconds of game time between two display and save steps
+	float warnBelow = 0.2f; // a meter under this fraction of its maximum shows once what to do about it
+	float nextTime = 0;     // state: game time of the next display and save step
 
 	float WaterTime = 60;                    // seconds of game time for one unit of water to drain
 	float FoodTime = 60;                     // seconds of game time for one unit of food to drain
@@ -134,6 +135,9 @@ private:
 	engine::Routine poisenTime(); // 11 ticks of 5 damage a second apart
 	engine::Routine DieRespawn(); // shows the death screen 2 s after a death
 	engine::Routine BloodCome();  // the blood pool 0.3 s after a bloody death
+	void warnLow();               // a message when a meter runs low, once until it is topped up
+
+	bool warned_[4] = {}; // water, food, health, energy: warned of and still low
 };
 
 } // namespace game

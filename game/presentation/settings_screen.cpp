@@ -111,8 +111,10 @@ void SettingsScreen::change(const engine::PlayerSettings &next)
 {
 	if(engine::SettingsHost *host = engine().settings)
 		host->change(next);
-	else
+	else {
 		own_ = next;
+		engine::ui::setScale(next.uiScale); // no desktop to apply it: this run's canvases follow at once
+	}
 	refresh();
 }
 

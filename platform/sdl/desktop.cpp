@@ -167,6 +167,14 @@ const char *buttonName(Uint8 button)
 		return "start";
 	case SDL_CONTROLLER_BUTTON_BACK:
 		return "back";
+	case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+		return "dpleft";
+	case SDL_CONTROLLER_BUTTON_DPAD_UP:
+		return "dpup";
+	case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+		return "dpright";
+	case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+		return "dpdown";
 	default:
 		return nullptr;
 	}
@@ -423,7 +431,8 @@ void Desktop::handle(const SDL_Event &e)
 			SDL_GameControllerClose(it->second);
 			pads_.erase(it);
 			engine_.input.gamepadStick = {};
-			for(const char *b : {"a", "b", "x", "y", "lb", "rb", "start", "back"})
+			for(const char *b :
+			    {"a", "b", "x", "y", "lb", "rb", "start", "back", "dpleft", "dpup", "dpright", "dpdown"})
 				engine_.input.buttonUp(b);
 		}
 		break;

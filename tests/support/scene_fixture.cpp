@@ -18,6 +18,7 @@ SceneFixture::SceneFixture()
 {
 	fs::create_directories(dir_ / "anims");
 	game::registerComponents(registry_);
+	engine::ui::setScale(1); // the design size, whatever an earlier test left
 	content_ = std::make_unique<engine::Content>(dir_);
 	store_ = engine::SaveStore::inMemory();
 }

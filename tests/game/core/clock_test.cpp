@@ -60,19 +60,20 @@ protected:
 	bool active(const std::string &path) { return object(path)->activeSelf(); }
 };
 
-TEST_F(ClockTest, NewGameStartsAtSixWithABareColonUntilTheFirstMinute)
+TEST_F(ClockTest, NewGameShowsSixFromTheFirstFrameAndSavesFromTheFirstMinute)
 {
 	loadClock("House");
 	step(1);
 	EXPECT_EQ(clock().hours, 6);
 	EXPECT_EQ(clock().mins, 0);
 	EXPECT_EQ(clock().SceneName, "House");
-	EXPECT_EQ(label(), ":");
+	EXPECT_EQ(label(), "06:00") << "formatted as the clock starts";
 	EXPECT_EQ(store().getInt("Day"), 0);
-	EXPECT_FALSE(store().hasKey("avalinSaat"));
+	EXPECT_FALSE(store().hasKey("avalinSaat")) << "nothing is saved before the first minute";
+	EXPECT_FALSE(store().hasKey("Hours"));
 
 	step(kMinuteFrames - 2);
-	EXPECT_EQ(label(), ":") << "a game minute lasts 0.6 s and one frame";
+	EXPECT_EQ(label(), "06:00") << "a game minute lasts 0.6 s and one frame";
 	step(1);
 	EXPECT_EQ(label(), "06:01");
 	EXPECT_EQ(clock().HoursString, "06");
@@ -244,7 +245,7 @@ TEST_P(ClockStartLight, ShowsTheLightOfTheHourAtOnce)
 	EXPECT_TRUE(light().pendingTriggers.empty());
 	EXPECT_EQ(active("Roz"), !c.night);
 	EXPECT_EQ(active("Shab"), c.night);
-	EXPECT_EQ(label(), ":");
+	EXPECT_EQ(label(), (c.avalinSaat ? game::twoDigits(c.hours) : std::string("06")) + ":30");
 }
 
 INSTANTIATE_TEST_SUITE_P(

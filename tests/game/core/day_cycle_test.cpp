@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/core/clock.h"
+#include "game/core/window_day_night.h"
 #include "support/scene_fixture.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ protected:
 		load(R"({"name": "House", "objects": [
 			{"name": "Clock", "components": [{"Clock": {}}]},
 			{"name": "Out Day"}, {"name": "Out Night"}, {"name": "Out Lamp", "components": [{"Sprite": {}}]},
-			{"name": "In Day"}, {"name": "In Night"}, {"name": "In Lamp", "components": [{"Sprite": {}}]},
+			{"name": "In Day", "components": [{"Sprite": {}}]}, {"name": "In Night"}, {"name": "In Lamp", "components": [{"Sprite": {}}]},
 			{"name": "Outside", "components": [{"windowDayNight": {"WindowDay": ["Out Day"],
 				"WindowNight": ["Out Night"], "noor": ["Out Lamp"], "Ornge": [1, 0.5, 0, 1]}}]},
 			{"name": "Inside", "components": [{"windowDayNight": {"WindowDay": ["In Day"],
@@ -38,7 +39,7 @@ TEST_F(WindowDayNightTest, FollowsTheClockHour)
 	struct Case {
 		int hours;  // the clock's hour
 		bool night; // the outside windows show night
-		bool dusk;  // the inside lamps turn orange and the inside windows are left alone
+		bool dusk;  // the inside lamps turn orange and the inside day window shows an evening sky
 	};
 	const Case cases[] = {{0, true, false},   {5, true, false},   {6, false, false},
 	                      {12, false, false}, {17, false, false}, {18, false, true},
@@ -55,15 +56,12 @@ TEST_F(WindowDayNightTest, FollowsTheClockHour)
 		EXPECT_EQ(active("Out Day"), !c.night);
 		EXPECT_EQ(active("Out Night"), c.night);
 		EXPECT_TRUE(lamp("Out Lamp") == white) << "outside lamps never take the dusk colour";
-		if(c.dusk) {
-			EXPECT_TRUE(active("In Day"));
-			EXPECT_TRUE(active("In Night"));
-			EXPECT_TRUE(lamp("In Lamp") == orange);
-		} else {
-			EXPECT_EQ(active("In Day"), !c.night);
-			EXPECT_EQ(active("In Night"), c.night);
-			EXPECT_TRUE(lamp("In Lamp") == white);
-		}
+		EXPECT_EQ(active("In Day"), !c.night);
+		EXPECT_EQ(active("In Night"), c.night);
+		EXPECT_TRUE(lamp("In Lamp") == (c.dusk ? orange : white));
+		if(!c.night)
+			EXPECT_TRUE(lamp("In Day") ==
+			            (c.dusk ? component<game::windowDayNight>("Inside")->duskSky : white));
 	}
 }
 

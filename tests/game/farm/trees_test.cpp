@@ -149,6 +149,9 @@ TEST_F(TreesTest, ATreeFallsInTwoStepsWithItsDropsAndExperience)
 	EXPECT_EQ(items("choob"), 3);
 	seconds(2);
 	EXPECT_LT(object("Tree 1/Crown/Fallen")->get<engine::Sprite>()->color.a, 0.01f) << "faded out";
+	step(1);
+	EXPECT_EQ(object("Tree 1/Shadow"), nullptr) << "the crown's shadow went with it";
+	EXPECT_NE(object("Tree 1/Stump Shadow"), nullptr) << "the stump keeps its own";
 
 	t.TakeDamage(10);
 	EXPECT_EQ(t.currentHealth, -10) << "blows now go to the stump";
