@@ -6,6 +6,7 @@
 #include "game/crafting/register.h"
 #include "game/creatures/register.h"
 #include "game/farm/register.h"
+#include "game/fishing/register.h"
 #include "game/inventory/register.h"
 #include "game/player/register.h"
 #include "game/presentation/register.h"
@@ -24,6 +25,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerCreaturesComponents(registry);
 	registerRanchComponents(registry);
 	registerCrafting(registry);
+	registerFishingComponents(registry);
 	registerAdsComponents(registry);
 }
 
