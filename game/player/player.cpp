@@ -212,12 +212,16 @@ int Player::hit(const engine::physics::LayerMask &mask, float radius, Blow blow,
 	if(!point)
 		return 0;
 	int count = 0;
+	// Triggers count too: a fallen creature's corpse turns its collider into a trigger and is finished by the
+	// next blow. Each target takes one blow however many of its colliders are in the circle.
+	std::vector<const Hurtable *> struck;
 	for(engine::Collider *c :
-	    engine::physics::overlapCircle(scene(), point->worldPosition().xy(), radius, mask)) {
+	    engine::physics::overlapCircle(scene(), point->worldPosition().xy(), radius, mask, true)) {
 		engine::GameObject &target = c->object();
 		Hurtable *hurtable = hurtableBy(target, blow);
-		if(!hurtable)
-			continue; // something else on the layer: a wall, a fence, a creature's shadow
+		if(!hurtable || std::find(struck.begin(), struck.end(), hurtable) != struck.end())
+			continue; // something else on the layer (a wall, a fence, a creature's shadow), or already struck
+		struck.push_back(hurtable);
 		hurtable->hurt(blow, damage);
 		++count;
 		if(floating)

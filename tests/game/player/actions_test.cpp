@@ -293,6 +293,23 @@ TEST_F(ActionsTest, ANewKindOfTargetTakesExactlyTheBlowsItAccepts)
 	EXPECT_EQ(ahead.taken[0], std::make_pair(game::Blow::Bullet, 20));
 }
 
+TEST_F(ActionsTest, ASwingStrikesACorpseWhoseColliderIsATriggerAndEachTargetOnce)
+{
+	registry().add<StoneGuard>("StoneGuard");
+	store().setInt("selah", 1);
+	// A fallen creature whose collider turned into a trigger, and one with a second collider in reach.
+	loadPlayer(R"({"name": "Corpse", "layer": "animal", "position": [-1, 0], "components": [
+		{"CircleCollider": {"radius": 0.3, "isTrigger": true}}, {"StoneGuard": {}}]},
+		{"name": "Twin", "layer": "animal", "position": [-1, 0.3], "components": [
+		{"CircleCollider": {"radius": 0.3}}, {"BoxCollider": {"size": [0.5, 0.2]}}, {"StoneGuard": {}}]})");
+	step(1);
+	player().selahBTN();
+	player().AttackBTN();
+	EXPECT_EQ(component<StoneGuard>("Corpse")->taken.size(), 1u) << "a trigger still takes the blow";
+	EXPECT_EQ(component<StoneGuard>("Twin")->taken.size(), 1u) << "two colliders, one blow";
+	EXPECT_EQ(player().lastHits, 2);
+}
+
 TEST_F(ActionsTest, ToolButtonsToggleOneToolIntoTheHandAndTheAttackButtonFollows)
 {
 	loadPlayer("");
