@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"

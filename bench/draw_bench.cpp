@@ -2,7 +2,7 @@
 // machine without a GPU use) by day and by night, and a window's accelerated renderer where a display is.
 
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/store/save_store.h"
 #include "game/register_components.h"

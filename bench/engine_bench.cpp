@@ -3,7 +3,7 @@
 
 #include "engine/data/content.h"
 #include "engine/routine/routine.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"

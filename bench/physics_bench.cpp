@@ -3,7 +3,7 @@
 #include "engine/data/content.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/world.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"

@@ -1,6 +1,6 @@
 #include "game/register_components.h"
 
-#include "engine/scene/engine_components.h"
+#include "engine/runtime/engine_components.h"
 #include "game/ads/register.h"
 #include "game/core/register.h"
 #include "game/crafting/register.h"

@@ -5,7 +5,7 @@
 #include "engine/data/content.h"
 #include "engine/data/loader.h"
 #include "engine/physics/layers.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/register_components.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Game: one launch of Sunfield on a save file: the store, the engine and the frame loop.
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/save_store.h"
 
 #include <filesystem>

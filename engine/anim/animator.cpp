@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/load_error.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/registry.h"

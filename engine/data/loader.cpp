@@ -5,7 +5,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
 #include "engine/data/json_parse.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/data/load_error.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/physics/world_impl.h"
 
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 

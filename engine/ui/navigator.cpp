@@ -1,6 +1,6 @@
 #include "engine/ui/navigator.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/screen.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 
 #include <algorithm>

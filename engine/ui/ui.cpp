@@ -1,6 +1,6 @@
 #include "engine/ui/ui.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/screen.h"

@@ -1,7 +1,7 @@
 #include "game/core/clock.h"
 
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"

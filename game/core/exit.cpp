@@ -1,6 +1,6 @@
 #include "game/core/exit.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/core/experience.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"

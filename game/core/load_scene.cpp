@@ -1,7 +1,7 @@
 #include "game/core/load_scene.h"
 
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"

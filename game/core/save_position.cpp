@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world_limits.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"

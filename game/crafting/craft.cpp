@@ -2,7 +2,7 @@
 
 #include "engine/core/bounded.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/screen.h"

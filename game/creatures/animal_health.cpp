@@ -32,12 +32,6 @@ T *findBelow(engine::GameObject &o)
 	return nullptr;
 }
 
-void show(const engine::ObjectRef &ref)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(true);
-}
-
 } // namespace
 
 void AnimalHealth::describe(engine::Fields<AnimalHealth> &fields)
@@ -139,7 +133,7 @@ void AnimalHealth::oneStage(int damage)
 		if(engine::GameObject *b = animboss.get())
 			if(auto *anim = b->get<engine::Animator>())
 				anim->setTrigger("die");
-		show(DieParticlObj);
+		engine::setActive(DieParticlObj, true);
 		store().setInt(creatures_keys::kMarBoss, 1);
 	}
 }
@@ -154,8 +148,8 @@ void AnimalHealth::twoStage(int damage)
 	currentHealth -= static_cast<float>(damage);
 	spawn(hitParticl, object().worldPosition());
 	if(currentHealth <= MaxHealth / 2 && bleeding.get() && !Snowman) {
-		show(bleeding);
-		show(zakhm);
+		engine::setActive(bleeding, true);
+		engine::setActive(zakhm, true);
 	}
 	if(currentHealth > 0)
 		return;
@@ -193,7 +187,7 @@ void AnimalHealth::Die()
 		anim->setTrigger("die");
 	if(auto *blink = findBelow<pelk>(object()))
 		blink->destroy();
-	show(Pelk);
+	engine::setActive(Pelk, true);
 	object().localPosition.z = kCorpseDepth;
 	spawn(blood, bloodAt);
 	dead = true;

@@ -1,7 +1,7 @@
 #include "game/farm/farm_cursor.h"
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui.h"

@@ -17,16 +17,6 @@
 
 namespace game {
 
-namespace {
-
-void show(const engine::ObjectRef &ref, bool on)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(on);
-}
-
-} // namespace
-
 void Fishing::describe(engine::Fields<Fishing> &fields)
 {
 	fields.add("Bait", &Fishing::Bait).required();
@@ -94,14 +84,14 @@ void Fishing::StartFishing()
 		anim->setFloat("speed", 0);
 
 	Fishingg = true;
-	show(FishBtn, false);
-	show(CntrlBtn, false);
+	engine::setActive(FishBtn, false);
+	engine::setActive(CntrlBtn, false);
 	if(anim)
 		anim->setBool("Fishing", true);
 	routines().start("FishingTime", FishingTime());
 	if(player)
 		player->AllGHalaf();
-	show(endBtn, true);
+	engine::setActive(endBtn, true);
 	if(BoostActivate *boost = bost.get())
 		boost->reset();
 }
@@ -135,7 +125,7 @@ engine::Routine Fishing::FishingTime()
 
 void Fishing::EndFishing()
 {
-	show(endBtn, false);
+	engine::setActive(endBtn, false);
 	Fishingg = false;
 	if(engine::Animator *anim = AnimPlyr.get())
 		anim->setBool("Fishing", false);
@@ -164,8 +154,8 @@ void Fishing::EndFishing()
 engine::Routine Fishing::TrueBtn()
 {
 	co_await engine::WaitSeconds{kButtonsBackSeconds};
-	show(FishBtn, true);
-	show(CntrlBtn, true);
+	engine::setActive(FishBtn, true);
+	engine::setActive(CntrlBtn, true);
 }
 
 void Fishing::dropEffect()
@@ -211,13 +201,13 @@ void DecectFishSpot::onAreaStay(const engine::Contact &contact)
 		return;
 	const JoyStick2 *stick = joy.get();
 	if(!(stick && stick->Riding) || Dog)
-		show(btn, true);
+		engine::setActive(btn, true);
 }
 
 void DecectFishSpot::onAreaExit(const engine::Contact &contact)
 {
 	if(contact.otherTag == Tag)
-		show(btn, false);
+		engine::setActive(btn, false);
 }
 
 void CheckFishingRod::describe(engine::Fields<CheckFishingRod> &fields)

@@ -13,12 +13,6 @@ namespace {
 constexpr engine::Color kEnough{1, 1, 1, 1};
 constexpr engine::Color kShort{1, 0, 0, 1};
 
-void show(const engine::ObjectRef &ref, bool on)
-{
-	if(engine::GameObject *o = ref.get())
-		o->setActive(on);
-}
-
 } // namespace
 
 void QolabSell::describe(engine::Fields<QolabSell> &fields)
@@ -44,15 +38,15 @@ void QolabSell::onBegin()
 	Lvl = store().getInt(fishing_keys::kLevel);
 	AddQolab = store().getInt(EsmDasga);
 	if(Lvl >= LVlNeed && AddQolab >= Add - 1) {
-		show(Lock, false);
-		show(BtnoTxt, true);
+		engine::setActive(Lock, false);
+		engine::setActive(BtnoTxt, true);
 	}
 	for(std::size_t i = 0; i < txtAdad.size() && i < tedadNiaz.size(); ++i)
 		if(engine::Label *label = txtAdad[i].get())
 			label->text = std::to_string(tedadNiaz[i]);
 	if(AddQolab >= Add) {
-		show(BtnoTxt, false);
-		show(tik, true);
+		engine::setActive(BtnoTxt, false);
+		engine::setActive(tik, true);
 	}
 }
 
@@ -82,8 +76,8 @@ void QolabSell::Kharid()
 	s.setInt(EsmDasga, Add);
 	if(engine::AudioSource *sound = Seda.get())
 		sound->playOneShot({}, rng().range(0.9f, 1.1f));
-	show(BtnoTxt, false);
-	show(tik, true);
+	engine::setActive(BtnoTxt, false);
+	engine::setActive(tik, true);
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/player/ablit_point.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"

@@ -1,7 +1,7 @@
 #include "game/player/death_btns.h"
 
 #include "engine/anim/animator.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/keys.h"

@@ -1,6 +1,6 @@
 #include "game/player/joy_stick.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 

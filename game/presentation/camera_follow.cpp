@@ -1,7 +1,7 @@
 #include "game/presentation/camera_follow.h"
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/screen.h"

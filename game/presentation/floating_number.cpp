@@ -1,6 +1,6 @@
 #include "game/presentation/floating_number.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/presentation/frame_rate.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 
 #include <cmath>

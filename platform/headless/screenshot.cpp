@@ -1,7 +1,7 @@
 #include "platform/headless/screenshot.h"
 
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "platform/sdl/draw.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/fx/particle_emitter.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/light.h"

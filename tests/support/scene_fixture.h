@@ -2,7 +2,7 @@
 // SceneFixture: a scene from inline JSON on the headless engine, with a fresh in-memory store.
 
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"

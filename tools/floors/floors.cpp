@@ -38,23 +38,6 @@ const Rules &projectRules()
 		         {"ads", {"game/ads"}, false},
 		     }},
 		};
-		// They go when engine/scene is the engine's bottom floor (Engine and the registration of the
-		// engine's components moved above it, the routine scheduler and input beneath or beside it).
-		const char *sceneFloor = "engine/scene becomes the engine's bottom floor";
-		r.exceptions = {
-		    {"engine/scene/registry.cpp", "engine/data", sceneFloor},
-		    {"engine/scene/scene.h", "engine/routine", sceneFloor},
-		    {"engine/scene/engine.h", "engine/input", sceneFloor},
-		    {"engine/scene/engine.cpp", "engine/audio", sceneFloor},
-		    {"engine/scene/engine.cpp", "engine/data", sceneFloor},
-		    {"engine/scene/engine.cpp", "engine/store", sceneFloor},
-		    {"engine/scene/engine.cpp", "engine/ui", sceneFloor},
-		    {"engine/scene/engine_components.cpp", "engine/anim", sceneFloor},
-		    {"engine/scene/engine_components.cpp", "engine/audio", sceneFloor},
-		    {"engine/scene/engine_components.cpp", "engine/fx", sceneFloor},
-		    {"engine/scene/engine_components.cpp", "engine/physics", sceneFloor},
-		    {"engine/scene/engine_components.cpp", "engine/ui", sceneFloor},
-		};
 		return r;
 	}();
 	return rules;

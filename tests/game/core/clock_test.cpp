@@ -1,7 +1,7 @@
 // The game clock: minutes, saved time, the day change per kind of scene and the light triggers at start.
 
 #include "engine/anim/animator.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/core/clock.h"
 #include "game/core/mini_gam_clock.h"
 #include "support/files.h"

@@ -1,7 +1,7 @@
 // The language choice, objects shown or hidden by saved values, and the snowman's saved colour.
 
 #include "engine/core/log.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/core/snow_man_color.h"
 #include "support/log_capture.h"

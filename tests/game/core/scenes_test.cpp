@@ -1,7 +1,7 @@
 // Scene buttons, the road from the start menu to the map, the position keeper and the quit button.
 
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/core/load_scene.h"
 #include "game/core/save_position.h"

@@ -2,7 +2,7 @@
 // nothing, level locks, clothes, the sprinkler through the real farm, pausing menus, blueprints and the
 // tier picture.
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/crafting/craft.h"
 #include "game/farm/farm_things.h"

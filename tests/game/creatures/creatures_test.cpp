@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/core/hurt.h"
 #include "game/creatures/animal_health.h"

@@ -2,7 +2,7 @@
 // "use" working the chosen plot as a tap does, and the number keys pressing the seed buttons.
 
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/farm/farm_cursor.h"
 #include "game/farm/farm_things.h"

@@ -3,7 +3,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/ad_death.h"
 #include "game/core/save_position.h"
 #include "game/player/death_btns.h"

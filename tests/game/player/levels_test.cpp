@@ -1,6 +1,6 @@
 // Levels, experience, skills, the boost and shield buttons, the double-collection period and souls.
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/core/experience.h"
 #include "game/player/ablit_point.h"
 #include "game/player/activate_shild.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "game/player/animation_float.h"

@@ -2,7 +2,7 @@
 // hits and the shield, poison, revival, the second energy display and floating numbers.
 
 #include "engine/physics/physics.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/player/activate_shild.h"
 #include "game/player/player_health_stafs.h"
 #include "game/player/show_energy.h"

@@ -2,7 +2,7 @@
 // camera and the follower's pulse.
 #include "game/presentation/camera_follow.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "game/player/player.h"
 #include "support/scene_fixture.h"

@@ -2,7 +2,7 @@
 // and the language button switches the game's language and reloads the scene.
 #include "game/presentation/settings_screen.h"
 
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "support/files.h"
 #include "support/scene_fixture.h"
 

@@ -3,7 +3,7 @@
 // trough or an animal; barn roofs.
 
 #include "engine/audio/recording_audio.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/creatures/random_move.h"
 #include "game/ranch/barn.h"

@@ -4,7 +4,7 @@
 #include "app/lib/check.h"
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"

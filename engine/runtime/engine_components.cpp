@@ -1,4 +1,4 @@
-#include "engine/scene/engine_components.h"
+#include "engine/runtime/engine_components.h"
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 
 #include "engine/audio/recording_audio.h"
 #include "engine/core/log.h"
