@@ -11,6 +11,7 @@
 #include "game/player/register.h"
 #include "game/presentation/register.h"
 #include "game/ranch/register.h"
+#include "game/restaurant/register.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerRanchComponents(registry);
 	registerCrafting(registry);
 	registerFishingComponents(registry);
+	registerRestaurantComponents(registry);
 	registerAdsComponents(registry);
 }
 

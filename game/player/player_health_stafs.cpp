@@ -214,6 +214,7 @@ void PlayerHealthStafs::onBegin()
 	CheckHealthMealth();
 	routines().start("WaterIE", WaterIE());
 	routines().start("FoodIE", FoodIE());
+	begun_ = true;
 	fillMeters();
 
 	// 5. The saved meters, a death the game was left in, or a respawn's full meters.
@@ -586,6 +587,24 @@ void PlayerHealthStafs::Revive()
 	// A hunger spell that ended with the death left its flag set; with none running, hunger may start again.
 	if(!routines().running("Hungry"))
 		HungerActive = false;
+}
+
+void PlayerHealthStafs::onShown()
+{
+	if(!begun_)
+		return;
+	if(!routines().running("WaterIE"))
+		routines().start("WaterIE", WaterIE());
+	if(!routines().running("FoodIE"))
+		routines().start("FoodIE", FoodIE());
+	// A spell cut off by the hiding left its flag set, which would keep hunger from ever starting again.
+	if(!routines().running("Hungry")) {
+		HungerActive = false;
+		if(!dead && (CurFood == 0 || CurWater == 0))
+			routines().start("Hungry", Hungry());
+	}
+	if(PoisnBool && !routines().running("poisenTime"))
+		routines().start("poisenTime", poisenTime());
 }
 
 engine::Routine PlayerHealthStafs::WaterIE()

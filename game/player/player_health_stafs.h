@@ -100,7 +100,10 @@ public:
 	engine::Ref<engine::Rigidbody> RigidP; // state: the player's body
 
 	void onBegin() override; // finds the parts, sets the maxima, starts the drains, loads or fills the meters
-	void onTick() override;  // the once-a-second display, clamp, colours and save
+	// Shown again after being hidden (the food stall's close-up hides him), which stopped his routines:
+	// the drains, a hunger spell and a poisoning start again.
+	void onShown() override;
+	void onTick() override; // the once-a-second display, clamp, colours and save
 
 	void CheckHealthMealth(); // recomputes the four maxima from the level, clothes and arm band
 	void SaveHealthMealth();  // writes the four meters to the store
@@ -129,6 +132,8 @@ private:
 	void showWounds(int count); // shows the first `count` overlays and saves their flags
 	void floatNumber(int number, engine::Color color); // a floating number over the player
 	float shieldStrength() const;                      // MaxShildHealth at the saved "MagicShild" rank
+	bool begun_ = false;                               // onBegin has run, so the drains are his to restart
+
 	engine::Routine WaterIE();    // drains a unit of water every WaterTime seconds; empty starts the hunger
 	engine::Routine FoodIE();     // the same for food with FoodTime
 	engine::Routine Hungry();     // 5 or 9 damage every 3 s while food or water is empty
