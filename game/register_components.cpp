@@ -9,6 +9,7 @@
 #include "game/inventory/register.h"
 #include "game/player/register.h"
 #include "game/presentation/register.h"
+#include "game/ranch/register.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerInventoryComponents(registry);
 	registerFarmComponents(registry);
 	registerCreaturesComponents(registry);
+	registerRanchComponents(registry);
 	registerCrafting(registry);
 	registerAdsComponents(registry);
 }

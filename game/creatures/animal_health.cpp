@@ -42,6 +42,7 @@ void show(const engine::ObjectRef &ref)
 
 void AnimalHealth::describe(engine::Fields<AnimalHealth> &fields)
 {
+	fields.namesSavedKeys();
 	fields.add("MaxHealth", &AnimalHealth::MaxHealth).atLeast(0);
 	fields.add("Xp", &AnimalHealth::Xp).atLeast(0);
 	fields.add("hitParticl", &AnimalHealth::hitParticl);

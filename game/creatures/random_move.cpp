@@ -95,6 +95,8 @@ void RandomMove::onCreate()
 	zPos = std::fabs(object().localScale.y);
 	if(!Agro)
 		return;
+	if(!Target.get()) // a creature placed from a template finds the player by his tag
+		Target = engine::refTo(scene().findByTag("Player"));
 	if(engine::GameObject *t = Target.get()) {
 		PlayerHealthStafs *p = t->get<PlayerHealthStafs>();
 		if(!p) {
