@@ -1,5 +1,5 @@
 // check_layout: every scene, screen and template with text, in both languages, at each UI scale and screen
-// size, with the real font; prints each problem and fails on any.
+// size, with the real font; prints each problem and fails on any. --pictures DIR keeps a PNG of each.
 #include "app/lib/game.h"
 #include "app/lib/layout.h"
 
@@ -16,8 +16,10 @@ int main(int argc, char **argv)
 		else if(std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
 			options.scenes.push_back(argv[++i]);
 			options.templates = false;
-		} else {
-			std::cerr << "usage: check_layout [--content DIR] [--scene NAME]...\n";
+		} else if(std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc)
+			options.pictures = argv[++i];
+		else {
+			std::cerr << "usage: check_layout [--content DIR] [--scene NAME]... [--pictures DIR]\n";
 			return 2;
 		}
 	}

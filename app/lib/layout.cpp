@@ -13,10 +13,12 @@
 #include "engine/ui/ui.h"
 #include "game/core/english_txt.h"
 #include "game/register_components.h"
+#include "platform/headless/screenshot.h"
 #include "platform/sdl/atlas.h"
 #include "platform/sdl/label_look.h"
 #include "platform/sdl/text.h"
 
+#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -249,15 +251,33 @@ void frame(engine::Engine &engine)
 	engine.frame(1.0 / 60);
 }
 
+// A file name made of a state's name: letters and digits kept, the rest a hyphen.
+std::string fileName(const std::string &state)
+{
+	std::string out;
+	for(char c : state)
+		out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+	return out;
+}
+
 // The checks of one state at every scale and screen size; problems already seen are not repeated.
 void inspectAll(const LayoutInspector &inspector, engine::Engine &engine, const LayoutOptions &options,
-                const std::string &language, std::vector<LayoutProblem> &problems,
+                const std::string &language, const std::string &state, std::vector<LayoutProblem> &problems,
                 std::vector<std::string> &seen)
 {
 	for(float scale : options.scales)
 		for(Vec2 screen : options.screens) {
 			engine::ui::setScale(scale);
 			engine.screenSize = screen;
+			if(!options.pictures.empty()) {
+				const std::string name =
+				    fileName(state + " " + language + " " + std::to_string(std::lround(scale * 100)) + " " +
+				             px(screen));
+				std::string error;
+				if(!platform::saveScreenshot(engine, options.pictures / (name + ".png"), error))
+					problems.push_back({state, "", language, static_cast<int>(std::lround(scale * 100)),
+					                    screen, "no picture: " + error});
+			}
 			for(LayoutProblem &p : inspector.inspect(*engine.scene(), screen, language)) {
 				const std::string key = p.scene + "\x1f" + p.path + "\x1f" + p.toString();
 				if(std::find(seen.begin(), seen.end(), key) != seen.end())
@@ -288,7 +308,8 @@ void inspectScreens(const LayoutInspector &inspector, engine::Engine &engine, co
 				shown.push_back(o);
 			}
 		frame(engine); // the screen's components begin and write their texts
-		inspectAll(inspector, engine, options, language, problems, seen);
+		inspectAll(inspector, engine, options, language, scene.name() + " " + screen->object().path(),
+		           problems, seen);
 		for(GameObject *o : shown)
 			o->setActive(false);
 	}
@@ -337,7 +358,7 @@ int checkLayout(const std::filesystem::path &root, const LayoutOptions &options,
 			}
 			frame(engine);
 			frame(engine);
-			inspectAll(inspector, engine, options, language, problems, seen);
+			inspectAll(inspector, engine, options, language, name, problems, seen);
 			inspectScreens(inspector, engine, options, language, problems, seen);
 			++states;
 		}
@@ -359,7 +380,7 @@ int checkLayout(const std::filesystem::path &root, const LayoutOptions &options,
 				instantiateTemplate(*scene, *asset, canvas, {}, 0, {}, loadErrors);
 				engine.installScene(std::move(scene));
 				frame(engine);
-				inspectAll(inspector, engine, options, language, problems, seen);
+				inspectAll(inspector, engine, options, language, "template " + name, problems, seen);
 				inspectScreens(inspector, engine, options, language, problems, seen);
 				++states;
 			}

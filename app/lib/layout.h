@@ -36,6 +36,7 @@ struct LayoutOptions {
 	std::vector<engine::Vec2> screens{{1280, 720}, {2340, 1080}, {2048, 1536}}; // screen sizes, pixels
 	std::vector<std::string> scenes; // scenes to check; empty: every scene of the content
 	bool templates = true;           // also every template that holds a label
+	std::filesystem::path pictures;  // when set, a PNG of every state at every size is written there
 };
 
 // Looks at one state of a scene: the widgets drawn now, each screen's own layer apart.
