@@ -47,6 +47,26 @@ private:
 	}
 };
 
+// A routine that waits through a nested one: each frame one step routine starts, waits and hands back.
+class BenchNestedWaiter final : public engine::Component {
+public:
+	std::uint64_t resumes = 0; // steps finished
+	void onBegin() override { routines().start("wait", waitForever()); }
+	static void describe(engine::Fields<BenchNestedWaiter> &) {}
+
+private:
+	engine::Routine step()
+	{
+		co_await engine::NextFrame{};
+		++resumes;
+	}
+	engine::Routine waitForever()
+	{
+		while(true)
+			co_await step();
+	}
+};
+
 // Appends load errors to a message, one after another.
 void appendErrors(std::string &text, const std::vector<engine::LoadError> &errors)
 {
@@ -65,6 +85,7 @@ public:
 		game::registerComponents(registry_);
 		registry_.add<BenchTicker>("BenchTicker");
 		registry_.add<BenchWaiter>("BenchWaiter");
+		registry_.add<BenchNestedWaiter>("BenchNestedWaiter");
 		engine_ = std::make_unique<engine::Engine>(registry_, content_, *store_, 1);
 	}
 
@@ -155,17 +176,18 @@ void BM_FrameOfTickers(benchmark::State &state)
 }
 BENCHMARK(BM_FrameOfTickers);
 
-// The routine pass of one frame with 10 000 routines waiting for the next frame.
-void BM_RoutineResume(benchmark::State &state)
+// The routine pass of one frame over 10 000 routines of waiter type W.
+template <class W>
+void routinePass(benchmark::State &state)
 {
 	BenchWorld world;
-	std::vector<BenchWaiter *> waiters = world.crowd<BenchWaiter>(kCrowd);
+	std::vector<W *> waiters = world.crowd<W>(kCrowd);
 	engine::Scene &scene = world.scene();
 	if(engine::RoutineScheduler::of(scene).size() != static_cast<std::size_t>(kCrowd)) {
 		state.SkipWithError("the routines did not start");
 		return;
 	}
-	const std::uint64_t before = total(waiters, &BenchWaiter::resumes);
+	const std::uint64_t before = total(waiters, &W::resumes);
 	std::uint64_t frame = scene.clock().frame;
 	double now = scene.clock().unscaled;
 	for(auto _ : state) {
@@ -173,12 +195,24 @@ void BM_RoutineResume(benchmark::State &state)
 		scene.advanceClock(kFrame, now, ++frame);
 		scene.routinePass();
 	}
-	if(total(waiters, &BenchWaiter::resumes) - before !=
-	   state.iterations() * static_cast<std::uint64_t>(kCrowd))
+	if(total(waiters, &W::resumes) - before != state.iterations() * static_cast<std::uint64_t>(kCrowd))
 		state.SkipWithError("some routines were not resumed");
 	perItem(state, kCrowd, "per_routine");
 }
+
+// 10 000 routines waiting for the next frame.
+void BM_RoutineResume(benchmark::State &state)
+{
+	routinePass<BenchWaiter>(state);
+}
 BENCHMARK(BM_RoutineResume);
+
+// 10 000 routines each waiting inside a nested routine that ends and is started again every frame.
+void BM_NestedRoutineResume(benchmark::State &state)
+{
+	routinePass<BenchNestedWaiter>(state);
+}
+BENCHMARK(BM_NestedRoutineResume);
 
 // Building the Map scene from the build's content (the previous copy is torn down by each load).
 void BM_LoadMapScene(benchmark::State &state)

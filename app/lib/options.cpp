@@ -1,6 +1,7 @@
 #include "app/lib/options.h"
 
 #include "app/lib/game.h"
+#include "app/lib/inspect.h"
 #include "app/lib/save_tool.h"
 #include "app/lib/scenario.h"
 #include "app/lib/settings.h"
@@ -9,11 +10,13 @@
 #include "engine/scene/registry.h"
 #include "game/register_components.h"
 #include "platform/sdl/desktop.h"
+#include "platform/web/browser.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace app {
@@ -44,41 +47,64 @@ bool parseWindow(const std::string &text, int &w, int &h)
 	return true;
 }
 
+// Everything one played launch uses, in one place on the heap: a browser's frame loop outlives the
+// function that starts it.
+struct PlaySession {
+	explicit PlaySession(const std::filesystem::path &contentDir) : content(contentDir) {}
+	engine::Content content;             // the content folder
+	engine::ComponentRegistry registry;  // the game's component types
+	std::unique_ptr<Game> game;          // the store and the engine
+	std::unique_ptr<FileSettings> prefs; // the player's settings file
+};
+
 // The player's game in a window, on the save and settings given (or their usual places).
 int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::filesystem::path &settingsPath,
                   int width, int height)
 {
-	engine::Content content(options.content);
+	auto session = std::make_shared<PlaySession>(options.content);
 	std::vector<engine::LoadError> errors;
-	if(!content.index(errors)) {
+	if(!session->content.index(errors)) {
 		for(const auto &e : errors)
 			std::cerr << e.toString() << "\n";
 		std::cerr << options.content.string() << ": the content has errors\n";
 		return 1;
 	}
-	engine::ComponentRegistry registry;
-	game::registerComponents(registry);
+	game::registerComponents(session->registry);
 	const std::filesystem::path save = options.save.empty() ? defaultSavePath() : options.save;
 	const std::uint64_t seed = seedGiven ? options.seed : static_cast<std::uint64_t>(std::time(nullptr));
-	Game game(content, registry, save, seed);
+	session->game = std::make_unique<Game>(session->content, session->registry, save, seed);
+	Game &game = *session->game;
 	if(!game.ok()) {
 		std::cerr << "cannot open the save: " << game.error() << "\n";
 		return 1;
 	}
-	FileSettings settings(settingsPath.empty() ? defaultSettingsPath() : settingsPath);
-	game.engine().settings = &settings;
+	// Where the files are copies of the browser's storage, each write is copied back there.
+	game.store().onFlushed = platform::storageChanged;
+	session->prefs =
+	    std::make_unique<FileSettings>(settingsPath.empty() ? defaultSettingsPath() : settingsPath);
+	session->prefs->onSaved = platform::storageChanged;
+	game.engine().settings = session->prefs.get();
+	game.engine().canQuit = platform::canQuit();
 	game.start();
 	platform::DesktopRun run;
 	run.engine = &game.engine();
-	run.settings = &settings;
-	run.flush = [&game] { game.store().flush(true); };
+	run.settings = session->prefs.get();
+	run.flush = [&game] {
+		game.store().flush(true);
+		platform::storageChanged();
+	};
 	run.statusLines = [&game] { return game.saveWarning(); };
 	run.beforeClose = [&game] { return game.finalSave(); };
 	run.width = width;
 	run.height = height;
-	const int rc = platform::runDesktop(run);
-	game.quit();
-	return rc;
+	inspectThis(&game.engine());
+	run.onEnd = [&game] {
+		inspectThis(nullptr);
+		game.quit();
+	};
+	run.owner = session;
+	session.reset();
+	return platform::runDesktop(std::move(run));
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "app/lib/save_tool.h"
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/store/save_store.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,9 +65,7 @@ std::optional<Kind> kindNamed(const std::string &name)
 // The shortest text that reads back as the same float.
 std::string floatText(float value)
 {
-	std::array<char, 32> text{};
-	const auto done = std::to_chars(text.data(), text.data() + text.size(), value);
-	return std::string(text.data(), done.ptr);
+	return engine::numberText(value);
 }
 
 // A key or text on one line, quoted and escaped as JSON does.
@@ -85,6 +87,27 @@ std::string valueText(const Entry &e)
 	return e.s;
 }
 
+// The whole text as a float, as std::from_chars reads it; libraries without a floating-point
+// from_chars (the browser build's) read it with strtof, refusing what from_chars would not take.
+bool readFloat(const std::string &text, float &out)
+{
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+	const char *end = text.data() + text.size();
+	const auto done = std::from_chars(text.data(), end, out);
+	return done.ec == std::errc() && done.ptr == end;
+#else
+	const char *p = text.c_str();
+	const char *digits = p + (*p == '-' ? 1 : 0);
+	if(!*digits || std::isspace(static_cast<unsigned char>(*p)) || *p == '+' ||
+	   (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')))
+		return false;
+	char *stop = nullptr;
+	errno = 0;
+	out = std::strtof(p, &stop);
+	return errno != ERANGE && stop == p + text.size();
+#endif
+}
+
 // Reads VALUE as a value of `kind` into `entry`; false (with why) when it is not one.
 bool parseValue(Kind kind, const std::string &text, Entry &entry, std::string &why)
 {
@@ -97,8 +120,7 @@ bool parseValue(Kind kind, const std::string &text, Entry &entry, std::string &w
 			return false;
 		}
 	} else if(kind == Kind::Float) {
-		const auto done = std::from_chars(text.data(), end, entry.f);
-		if(text.empty() || done.ec != std::errc() || done.ptr != end || !std::isfinite(entry.f)) {
+		if(text.empty() || !readFloat(text, entry.f) || !std::isfinite(entry.f)) {
 			why = "\"" + text + "\" is not a finite number a float can hold";
 			return false;
 		}

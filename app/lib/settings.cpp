@@ -171,6 +171,8 @@ void FileSettings::change(const engine::PlayerSettings &settings)
 	std::string message;
 	if(!saveSettings(file_, settings_, message))
 		engine::log::error(message);
+	else if(onSaved)
+		onSaved();
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "engine/ui/settings.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace app {
@@ -28,6 +29,7 @@ public:
 	const engine::PlayerSettings &settings() const override { return settings_; }
 	void change(const engine::PlayerSettings &settings) override;
 	const std::filesystem::path &file() const { return file_; }
+	std::function<void()> onSaved; // told after each change reached the file
 
 private:
 	std::filesystem::path file_;      // where the settings are kept

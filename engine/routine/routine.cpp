@@ -25,18 +25,24 @@ Routine::~Routine()
 		handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept
 {
-	if(h.promise().continuation)
-		return h.promise().continuation;
-	return std::noop_coroutine();
+	promise_type &p = h.promise();
+	if(p.continuation && p.entry && !p.calledInline) {
+		p.entry->leaf = p.continuation;
+		p.entry->handoff = true;
+	}
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
+bool Routine::await_suspend(Handle parent) noexcept
 {
-	handle_.promise().continuation = parent;
-	handle_.promise().entry = parent.promise().entry;
-	return handle_;
+	promise_type &p = handle_.promise();
+	p.continuation = parent;
+	p.entry = parent.promise().entry;
+	p.calledInline = true;
+	handle_.resume();
+	p.calledInline = false;
+	return !handle_.done(); // ended without a wait: the caller goes on at once
 }
 
 void Routine::await_resume()
@@ -133,7 +139,11 @@ void RoutineScheduler::run(detail::RoutineEntry &e)
 	e.load.reset();
 	e.running = true;
 	++resuming_;
-	e.leaf.resume();
+	// A nested routine ending after its wait hands the leaf back to its caller, which runs from here.
+	do {
+		e.handoff = false;
+		e.leaf.resume();
+	} while(e.handoff);
 	--resuming_;
 	e.running = false;
 	if(e.top.done() || e.stopped)

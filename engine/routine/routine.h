@@ -1,10 +1,13 @@
 #pragma once
 // Routine: a C++20 coroutine owned by a component, resumed by its scene after each wait.
+// An awaited routine runs as a plain call from its caller's await; when it ends after a wait, the
+// scheduler resumes the caller. No resume is a tail call, so browsers without WebAssembly tail calls
+// run routines the same.
 
 #include "engine/core/time.h"
+#include "engine/routine/coroutine.h"
 #include "engine/scene/routine_host.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -26,21 +29,24 @@ struct RoutineEntry;
 class Routine {
 public:
 	struct promise_type;
-	using Handle = std::coroutine_handle<promise_type>;
+	using Handle = coro::coroutine_handle<promise_type>;
 
 	struct FinalAwaiter {
 		bool await_ready() noexcept { return false; }
-		std::coroutine_handle<> await_suspend(Handle h) noexcept;
+		// Hands back to the awaiting routine, if any: through the scheduler after a wait, else by
+		// returning into the caller's await.
+		void await_suspend(Handle h) noexcept;
 		void await_resume() noexcept {}
 	};
 
 	struct promise_type {
-		std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+		coro::coroutine_handle<> continuation; // the routine awaiting this one, if nested
+		bool calledInline = false;             // being run from the awaiting routine's await right now
 		std::exception_ptr exception;          // what escaped the body
 		detail::RoutineEntry *entry = nullptr; // the top-level routine this frame runs under
 
 		Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-		std::suspend_always initial_suspend() noexcept { return {}; }
+		coro::suspend_always initial_suspend() noexcept { return {}; }
 		FinalAwaiter final_suspend() noexcept { return {}; }
 		void return_void() {}
 		void unhandled_exception() { exception = std::current_exception(); }
@@ -54,9 +60,9 @@ public:
 	Routine &operator=(const Routine &) = delete;
 	~Routine();
 
-	// Awaiting a routine runs it as a nested step to its end.
+	// Awaiting a routine runs it as a nested step to its end; the caller waits only if it does.
 	bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-	std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+	bool await_suspend(Handle parent) noexcept;
 	void await_resume();
 
 	Handle release() { return std::exchange(handle_, {}); }
@@ -76,7 +82,8 @@ struct RoutineEntry {
 	std::string name;                      // the name it was started under
 	Component *owner = nullptr;            // the component that owns it
 	Routine::Handle top;                   // the outermost frame, owned
-	std::coroutine_handle<> leaf;          // the frame that is waiting
+	coro::coroutine_handle<> leaf;         // the frame that is waiting
+	bool handoff = false;                  // leaf went back to a caller after a wait: resume it now
 	WaitKind wait = WaitKind::None;        // what it waits for
 	double until = 0;                      // end of a timed wait, seconds on its clock
 	std::uint64_t afterFrame = 0;          // resumes only in a later frame than this

@@ -83,6 +83,7 @@ public:
 	float resolutionScale = 1.0f;     // render scale chosen in settings
 	SettingsHost *settings = nullptr; // the player's settings file behind the settings screen; none headless
 
+	bool canQuit = true; // the game may close itself (a browser page cannot): exit shows
 	// Asks the application to close in order (the exit button).
 	void quit() { quitRequested_ = true; }
 	bool quitRequested() const { return quitRequested_; }

@@ -149,11 +149,11 @@ TextFit fitText(const std::string &text, Vec2 box, int pixelSize, int minPixelSi
 TextFit fitLabel(const Label &label, const Rect &box, Vec2 screenSize, const TextMeasure &measure,
                  float units)
 {
-	const float k = screenSize.y * scale() / kDesignHeight * units;
+	const float k = pixelsPerUnit(screenSize) * units;
 	const int px = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * k));
 	const int minPx =
 	    static_cast<int>(std::lround(static_cast<float>(std::min(label.minFontSize, label.fontSize)) * k));
-	const float toPixels = screenSize.y * scale() / kDesignHeight;
+	const float toPixels = pixelsPerUnit(screenSize);
 	return fitText(label.text, {box.w * toPixels, box.h * toPixels}, px, minPx, label.wrap, measure);
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace engine {
 
 void Canvas::describe(Fields<Canvas> &fields)
@@ -154,15 +156,20 @@ float scale()
 	return gScale;
 }
 
+float pixelsPerUnit(Vec2 screenSize)
+{
+	return std::min(screenSize.y / kDesignHeight, screenSize.x / kDesignWidth) * gScale;
+}
+
 Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize)
 {
-	const float k = kDesignHeight / gScale / screenSize.y;
+	const float k = 1 / pixelsPerUnit(screenSize);
 	return {screen.x * k, (screenSize.y - screen.y) * k};
 }
 
 Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize)
 {
-	const float k = screenSize.y * gScale / kDesignHeight;
+	const float k = pixelsPerUnit(screenSize);
 	return {canvas.x * k, screenSize.y - canvas.y * k};
 }
 
@@ -186,8 +193,8 @@ namespace {
 bool placeOf(const GameObject &object, Vec2 screenSize, Rect &out, float &units, float &inner)
 {
 	if(object.get<Canvas>()) {
-		const float height = kDesignHeight / gScale;
-		out = {0, 0, screenSize.x * height / screenSize.y, height};
+		const float k = pixelsPerUnit(screenSize);
+		out = {0, 0, screenSize.x / k, screenSize.y / k};
 		units = inner = 1;
 		return true;
 	}

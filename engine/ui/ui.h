@@ -140,12 +140,16 @@ public:
 namespace ui {
 
 inline constexpr float kDesignHeight = 720;
+inline constexpr float kDesignWidth = 1280;
 
 // The player's UI size from the settings (1 is the design): above 1 the canvas spans fewer units, so widgets grow.
 void setScale(float scale);
 float scale();
 
-// Canvas units per screen pixel are 720 / (screen height x scale); canvas origin is the lower-left corner.
+// Screen pixels per canvas unit: the 1280x720 design fits the screen whole, by its height on screens at
+// least 16:9 wide and by its width on narrower ones (a phone held upright), times the player's UI scale.
+float pixelsPerUnit(Vec2 screenSize);
+// Between screen pixels (y down) and canvas units; the canvas origin is its lower-left corner.
 Vec2 screenToCanvas(Vec2 screen, Vec2 screenSize);
 Vec2 canvasToScreen(Vec2 canvas, Vec2 screenSize);
 // The rectangle of a UI object in canvas units (the canvas itself spans the screen).

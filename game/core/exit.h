@@ -6,9 +6,11 @@
 
 namespace game {
 
-// Closes the game in order: the runner flushes the save and shuts down.
+// Closes the game in order: the runner flushes the save and shuts down. Hidden where the platform has no
+// way to close the game (a browser page).
 class Exit final : public engine::Component {
 public:
+	void onBegin() override;
 	// The button's operation.
 	void exiting();
 	// Binds exiting.

@@ -1,6 +1,7 @@
 #include "game/crafting/kitchen.h"
 
 #include "engine/core/bounded.h"
+#include "engine/core/number_text.h"
 #include "engine/core/rng.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
@@ -13,7 +14,6 @@
 #include "game/player/player_health_stafs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 
 namespace game {
@@ -115,11 +115,7 @@ std::string stockText(int count, int need)
 
 std::string fridgeNumber(float value)
 {
-	char buf[64];
-	const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-	if(result.ec != std::errc())
-		return "0";
-	std::string text(buf, result.ptr);
+	std::string text = engine::fixedNumberText(value);
 	return text == "-0" ? "0" : text;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/bounded.h"
+#include "engine/core/number_text.h"
 #include "engine/core/rng.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
@@ -14,7 +15,6 @@
 #include "game/player/player.h"
 #include "game/player/player_health_stafs.h"
 
-#include <cstdio>
 #include <string>
 
 namespace game {
@@ -25,19 +25,11 @@ const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kGreen{0, 1, 0, 1};
 const engine::Color kRed{1, 0, 0, 1};
 
-// A plain decimal number: whole values without a point, others with as many digits as they need.
-std::string number(float v)
-{
-	char buf[32];
-	std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-	return buf;
-}
-
 void showEffect(engine::Label *label, float v)
 {
 	if(!label)
 		return;
-	label->text = number(v);
+	label->text = engine::numberText(v);
 	label->color = v > 0 ? kGreen : v < 0 ? kRed : kWhite;
 }
 

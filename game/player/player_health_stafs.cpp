@@ -1,6 +1,7 @@
 #include "game/player/player_health_stafs.h"
 
 #include "engine/core/bounded.h"
+#include "engine/core/number_text.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/registry.h"
@@ -14,7 +15,6 @@
 #include "game/presentation/floating_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -113,9 +113,7 @@ void showMeter(const engine::Ref<engine::Image> &bar, const engine::Ref<engine::
 
 std::string meterText(float value)
 {
-	char buf[32];
-	const auto result = std::to_chars(buf, buf + sizeof buf, value);
-	return std::string(buf, result.ptr);
+	return engine::numberText(value);
 }
 
 void PlayerHealthStafs::describe(engine::Fields<PlayerHealthStafs> &fields)

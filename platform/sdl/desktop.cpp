@@ -11,6 +11,9 @@
 #include "platform/sdl/openal_audio.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -202,9 +205,11 @@ struct FilterState {
 int eventFilter(void *data, SDL_Event *e)
 {
 	const auto *state = static_cast<const FilterState *>(data);
+	// A browser page being hidden is often the last moment it runs: it is written at once, not next frame.
 	const bool leaving = e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND ||
 	                     e->type == SDL_APP_TERMINATING ||
-	                     (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+	                     (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+	                                                     e->window.event == SDL_WINDOWEVENT_HIDDEN));
 	if(leaving && state->flush && *state->flush)
 		(*state->flush)();
 	return 1;
@@ -212,12 +217,19 @@ int eventFilter(void *data, SDL_Event *e)
 
 class Desktop {
 public:
-	explicit Desktop(const DesktopRun &run) : run_(run), engine_(*run.engine) {}
+	explicit Desktop(DesktopRun run) : run_(std::move(run)), engine_(*run_.engine) {}
 	~Desktop();
-	int run();
+	// Opens the window and the sound device; false (logged) when there is none.
+	bool open();
+	// One frame: events, settings, the engine's frame, drawing. False once the game should end.
+	bool step();
+	// Without vsync, waits out what is left of the frame rate's frame (the desktop only).
+	void pace();
+	// Shows the lines of beforeClose, if any, while the window is still open.
+	void tellBeforeClosing();
+	DesktopRun &runData() { return run_; }
 
 private:
-	bool open();
 	void apply(const engine::PlayerSettings &s);
 	void handle(const SDL_Event &e);
 	void pointer(engine::PointerEvent::Kind kind, int finger, float x, float y);
@@ -225,8 +237,6 @@ private:
 	void drawFrame(double fps);
 	// The save's warning lines over the frame, when there are any.
 	void drawStatus(engine::Vec2 out);
-	// Shows the lines of beforeClose, if any, while the window is still open.
-	void tellBeforeClosing();
 	engine::Vec2 outputSize() const;
 
 	DesktopRun run_;                      // what to run
@@ -249,6 +259,12 @@ private:
 	std::map<SDL_JoystickID, SDL_GameController *> pads_; // open game controllers
 	bool menuShown_ = false;                              // the start menu line was printed
 	FilterState filter_;                                  // the event filter's data
+	double ticks_ = 1;                                    // performance counter ticks per second
+	Uint64 last_ = 0;                                     // counter at the previous frame's start
+	Uint64 frameStart_ = 0;                               // counter at this frame's start
+	double fps_ = 0, fpsTime_ = 0;                        // frames per second shown; seconds counted
+	int fpsFrames_ = 0;                                   // frames counted in fpsTime_
+	bool wasRunning_ = true;                              // the previous frame ran the engine
 };
 
 Desktop::~Desktop()
@@ -272,9 +288,17 @@ bool Desktop::open()
 		engine::log::error(std::string("the window cannot open: ") + SDL_GetError());
 		return false;
 	}
+	ticks_ = static_cast<double>(SDL_GetPerformanceFrequency());
+	last_ = frameStart_ = SDL_GetPerformanceCounter();
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+#ifdef __EMSCRIPTEN__
+	// The canvas fills the page (its CSS says so) at the screen's own pixel density; a page may go
+	// fullscreen only when the player asks.
+	Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
 	const engine::PlayerSettings &s = run_.settings->settings();
 	Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
 	window_ = SDL_CreateWindow("Sunfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run_.width,
 	                           run_.height, flags);
 	if(!window_) {
@@ -318,7 +342,12 @@ void Desktop::apply(const engine::PlayerSettings &s)
 {
 	if(appliedOnce_ && s == applied_)
 		return;
-	if(!appliedOnce_ || s.fullscreen != applied_.fullscreen)
+#ifdef __EMSCRIPTEN__
+	const bool fullscreenAsked = appliedOnce_ && s.fullscreen != applied_.fullscreen;
+#else
+	const bool fullscreenAsked = !appliedOnce_ || s.fullscreen != applied_.fullscreen;
+#endif
+	if(fullscreenAsked)
 		SDL_SetWindowFullscreen(window_, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 	engine::ui::setScale(s.uiScale);
 	engine_.resolutionScale = engine::renderScaleFactor(s.renderScale);
@@ -513,63 +542,56 @@ void Desktop::drawFrame(double fps)
 	}
 }
 
-int Desktop::run()
+bool Desktop::step()
 {
-	if(!run_.engine || !run_.settings) {
-		engine::log::error("the desktop needs an engine and settings");
-		return 1;
-	}
-	if(!open())
-		return 1;
-	const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-	Uint64 last = SDL_GetPerformanceCounter();
-	double fps = 0, fpsTime = 0;
-	int fpsFrames = 0;
-	bool wasRunning = true;
-	while(!quit_) {
-		const engine::PlayerSettings &s = run_.settings->settings();
-		const bool paused = !focused_ && s.pauseOnFocusLoss;
-		SDL_Event e;
-		if(paused) {
-			// Away and paused: sleep until something happens instead of drawing the same frame.
-			if(SDL_WaitEventTimeout(&e, 250))
-				handle(e);
-		}
-		while(SDL_PollEvent(&e))
+	if(quit_)
+		return false;
+	SDL_Event e;
+#ifndef __EMSCRIPTEN__
+	if(!focused_ && run_.settings->settings().pauseOnFocusLoss) {
+		// Away and paused: sleep until something happens instead of drawing the same frame. (A browser
+		// stops calling frames of a hidden page by itself, and must never be kept waiting.)
+		if(SDL_WaitEventTimeout(&e, 250))
 			handle(e);
-		apply(run_.settings->settings());
-		engine_.screenSize = outputSize();
-
-		const Uint64 now = SDL_GetPerformanceCounter();
-		double dt = static_cast<double>(now - last) / ticks;
-		last = now;
-		const bool running = focused_ || !run_.settings->settings().pauseOnFocusLoss;
-		if(running && !wasRunning)
-			dt = 1.0 / std::max(1, engine_.targetFrameRate); // back from a pause: no jump in time
-		wasRunning = running;
-		if(running)
-			engine_.frame(dt);
-		if(engine_.quitRequested())
-			break;
-
-		fpsTime += dt;
-		++fpsFrames;
-		if(fpsTime >= 0.5) {
-			fps = fpsFrames / fpsTime;
-			fpsTime = 0;
-			fpsFrames = 0;
-		}
-		drawFrame(fps);
-
-		if(!vsync_ && engine_.targetFrameRate > 0) {
-			const double frame = 1.0 / engine_.targetFrameRate;
-			const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
-			if(spent < frame)
-				SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
-		}
 	}
-	tellBeforeClosing();
-	return 0;
+#endif
+	while(SDL_PollEvent(&e))
+		handle(e);
+	apply(run_.settings->settings());
+	engine_.screenSize = outputSize();
+
+	const Uint64 now = SDL_GetPerformanceCounter();
+	frameStart_ = now;
+	double dt = static_cast<double>(now - last_) / ticks_;
+	last_ = now;
+	const bool running = focused_ || !run_.settings->settings().pauseOnFocusLoss;
+	if(running && !wasRunning_)
+		dt = 1.0 / std::max(1, engine_.targetFrameRate); // back from a pause: no jump in time
+	wasRunning_ = running;
+	if(running)
+		engine_.frame(dt);
+	if(engine_.quitRequested() || quit_)
+		return false;
+
+	fpsTime_ += dt;
+	++fpsFrames_;
+	if(fpsTime_ >= 0.5) {
+		fps_ = fpsFrames_ / fpsTime_;
+		fpsTime_ = 0;
+		fpsFrames_ = 0;
+	}
+	drawFrame(fps_);
+	return true;
+}
+
+void Desktop::pace()
+{
+	if(vsync_ || engine_.targetFrameRate <= 0)
+		return;
+	const double frame = 1.0 / engine_.targetFrameRate;
+	const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticks_;
+	if(spent < frame)
+		SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
 }
 
 void Desktop::tellBeforeClosing()
@@ -584,6 +606,30 @@ void Desktop::tellBeforeClosing()
 		engine::log::error("the warning about unsaved changes could not be shown: " +
 		                   std::string(SDL_GetError()));
 }
+
+// Closes the window, then the game, then frees what the run lived in, in that order.
+void endRun(std::unique_ptr<Desktop> desktop)
+{
+	std::function<void()> onEnd = std::move(desktop->runData().onEnd);
+	std::shared_ptr<void> owner = std::move(desktop->runData().owner);
+	desktop->tellBeforeClosing();
+	desktop.reset();
+	if(onEnd)
+		onEnd();
+	owner.reset();
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's frame callback.
+void browserFrame(void *data)
+{
+	auto *desktop = static_cast<Desktop *>(data);
+	if(desktop->step())
+		return;
+	emscripten_cancel_main_loop();
+	endRun(std::unique_ptr<Desktop>(desktop));
+}
+#endif
 
 } // namespace
 
@@ -612,10 +658,27 @@ bool displayAvailable(std::string &why)
 	return real;
 }
 
-int runDesktop(const DesktopRun &run)
+int runDesktop(DesktopRun run)
 {
-	Desktop desktop(run);
-	return desktop.run();
+	if(!run.engine || !run.settings) {
+		engine::log::error("the desktop needs an engine and settings");
+		return 1;
+	}
+	auto desktop = std::make_unique<Desktop>(std::move(run));
+	if(!desktop->open()) {
+		endRun(std::move(desktop));
+		return 1;
+	}
+#ifdef __EMSCRIPTEN__
+	// The page calls a frame at each repaint from now on; this call unwinds the stack and never returns.
+	emscripten_set_main_loop_arg(browserFrame, desktop.release(), 0, 1);
+	return 0;
+#else
+	while(desktop->step())
+		desktop->pace();
+	endRun(std::move(desktop));
+	return 0;
+#endif
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // gamepad, the frame loop, the player's settings applied as they change, and the sound device.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,17 @@ struct DesktopRun {
 	                                                       // to the player before the window closes
 	int width = 1280;                                      // the window's first width, pixels
 	int height = 720;                                      // the window's first height, pixels
+	std::function<void()> onEnd;                           // closes the game in order once frames stop
+	std::shared_ptr<void> owner;                           // what the pointers above live in; freed last
 };
 
 // Whether a window can be opened here (SDL's video starts); `why` says what failed.
 bool displayAvailable(std::string &why);
 
-// Opens the window and runs frames until the window is closed or the game asks to quit; returns the exit
-// code. The caller then closes the game in order.
-int runDesktop(const DesktopRun &run);
+// Opens the window and runs frames until the window is closed or the game asks to quit, then closes the
+// window, calls onEnd and frees the owner; returns the exit code. In a browser the page calls each frame
+// and this never returns (the browser's loop owns the run from then on), so nothing the run uses may live
+// on the caller's stack: give it to `owner`.
+int runDesktop(DesktopRun run);
 
 } // namespace platform

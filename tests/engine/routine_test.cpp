@@ -84,6 +84,18 @@ public:
 		note(*this, "inner end");
 	}
 
+	engine::Routine nothing() { co_return; }
+
+	// Awaits n routines one after another, each ending without a wait; then waits through three levels.
+	engine::Routine chain(int n)
+	{
+		for(int i = 0; i < n; ++i)
+			co_await nothing();
+		note(*this, "chain done");
+		co_await outer();
+		note(*this, "chain end");
+	}
+
 	engine::Routine throwAtStart()
 	{
 		note(*this, "throw");
@@ -251,6 +263,17 @@ TEST_F(Routines, AwaitingAnotherRoutineRunsItToItsEnd)
 	step(1);
 	EXPECT_EQ(journal(), (Lines{"Well.outer start", "Well.inner start", "Well.inner end", "Well.outer end"}));
 	EXPECT_FALSE(r->routines().running("nested"));
+}
+
+TEST_F(Routines, ManyAwaitedRoutinesEndingAtOnceUseNoStack)
+{
+	// Each hand-over returns to the scheduler, so a long run of them never deepens the call stack.
+	Runner *r = runner();
+	r->routines().start("chain", r->chain(1000000));
+	EXPECT_EQ(journal(), (Lines{"Well.chain done", "Well.outer start", "Well.inner start"}));
+	step(2);
+	EXPECT_EQ(journal().back(), "Well.chain end");
+	EXPECT_FALSE(r->routines().running("chain"));
 }
 
 TEST_F(Routines, StoppingDuringAnyWaitFreesTheRoutine)
