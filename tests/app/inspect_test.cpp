@@ -36,8 +36,8 @@ TEST_F(Inspect, RectsAreWhereAPressReachesTheWidgetOnAnyScreen)
 		engine::Vec2 screen;
 		const char *play; // the Play button's middle and size, pixels
 	} cases[] = {
-	    {{1280, 720}, "640 340 320 100"},
-	    {{1080, 2340}, "540 1153.125 270 84.375"}, // a phone held upright: the design width spans the screen
+	    {{1280, 720}, "640 300 320 90"},
+	    {{1080, 2340}, "540 1119.375 270 75.9375"}, // a phone held upright: the design width spans the screen
 	};
 	for(const auto &c : cases) {
 		SCOPED_TRACE(c.play);
