@@ -12,6 +12,7 @@
 #include "game/presentation/register.h"
 #include "game/ranch/register.h"
 #include "game/restaurant/register.h"
+#include "game/world/register.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerCrafting(registry);
 	registerFishingComponents(registry);
 	registerRestaurantComponents(registry);
+	registerWorldComponents(registry);
 	registerAdsComponents(registry);
 }
 
