@@ -5,6 +5,7 @@
 #include "game/core/register.h"
 #include "game/crafting/register.h"
 #include "game/creatures/register.h"
+#include "game/family/register.h"
 #include "game/farm/register.h"
 #include "game/fishing/register.h"
 #include "game/inventory/register.h"
@@ -30,6 +31,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerFishingComponents(registry);
 	registerRestaurantComponents(registry);
 	registerWorldComponents(registry);
+	registerFamilyComponents(registry);
 	registerAdsComponents(registry);
 }
 
