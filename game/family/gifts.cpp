@@ -190,13 +190,15 @@ void GiftDialog::describe(engine::Fields<GiftDialog> &fields)
 	fields.add("txt", &GiftDialog::txt);
 	fields.add("Box", &GiftDialog::Box);
 	fields.add("dialog", &GiftDialog::dialog);
+	fields.add("dialogEn", &GiftDialog::dialogEn);
 	fields.state("add", &GiftDialog::add);
 }
 
 void GiftDialog::onBegin()
 {
+	const bool english = store().getString(core_keys::kLanguage) == core_keys::kEnglish;
 	if(engine::Label *label = txt.get())
-		if(const std::string *answer = engine::entryAt(dialog, add))
+		if(const std::string *answer = engine::entryAt(english ? dialogEn : dialog, add))
 			label->text = *answer;
 	routines().start("wait", wait());
 }

@@ -78,10 +78,11 @@ private:
 // The answer box: shows one answer and closes itself.
 class GiftDialog final : public engine::Component {
 public:
-	engine::Ref<engine::Label> txt;  // the answer's label
-	engine::ObjectRef Box;           // the box
-	std::vector<std::string> dialog; // the answers
-	int add = 0;                     // state: the answer to show
+	engine::Ref<engine::Label> txt;    // the answer's label
+	engine::ObjectRef Box;             // the box
+	std::vector<std::string> dialog;   // the answers, in Persian
+	std::vector<std::string> dialogEn; // the same answers in English, shown when the game is in English
+	int add = 0;                       // state: the answer to show
 
 	void onBegin() override;
 
