@@ -5,6 +5,7 @@
 #include "game/core/register.h"
 #include "game/crafting/register.h"
 #include "game/creatures/register.h"
+#include "game/family/register.h"
 #include "game/farm/register.h"
 #include "game/fishing/register.h"
 #include "game/inventory/register.h"
@@ -12,6 +13,7 @@
 #include "game/presentation/register.h"
 #include "game/ranch/register.h"
 #include "game/restaurant/register.h"
+#include "game/world/register.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerCrafting(registry);
 	registerFishingComponents(registry);
 	registerRestaurantComponents(registry);
+	registerWorldComponents(registry);
+	registerFamilyComponents(registry);
 	registerAdsComponents(registry);
 }
 

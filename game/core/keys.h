@@ -63,6 +63,25 @@ inline constexpr const char *kIridiumIngots = "shmsh-Iradium";
 // Bosses: written when one dies, read by the boss gates and the plate lock.
 inline constexpr const char *kMarBoss = "MarBoss"; // int flag: the snake boss is dead
 
+// Building materials, spent by crafting and by the house and its decorations, sold at the shop.
+inline constexpr const char *kChoob = "choob";       // wood carried
+inline constexpr const char *kSang = "sang";         // stone carried
+inline constexpr const char *kPost = "post";         // hides carried
+inline constexpr const char *kBarg = "barg";         // leaves carried
+inline constexpr const char *kPashm = "pashm";       // wool carried
+inline constexpr const char *kGolabi = "golabi";     // pears carried
+inline constexpr const char *kPinkFrut = "pinkFrut"; // pink fruit carried
+
+// The fish pond's level, 0 while there is none: the fishing writes it, the shop's egg lock reads it.
+inline constexpr const char *kFishPool = "FishPool";
+
+// The house: the stage standing and the highest stage ordered (the courtship and the family read them).
+inline constexpr const char *kHome = "Home";
+inline constexpr const char *kNextHome = "NextHome";
+
+// 1 once the tech furnace's upgrade stands: the forge's durations and the decorations' furnace swap.
+inline constexpr const char *kKooreTech2 = "Koore Tech 2";
+
 // The first-start gifts' default saved flag.
 inline constexpr const char *kNewGameGifts = "NewGameGifts";
 

@@ -58,18 +58,18 @@ inline constexpr const char *kIronAchievement = "iron achiv";
 inline constexpr const char *kGoldAchievement = "gold achiv";
 inline constexpr const char *kIridiumAchievement = "Iradium achiv";
 
-// Above 0 once the tech furnace's upgrade is built (the house building writes it).
-inline constexpr const char *kTechFurnaceUpgrade = "Koore Tech 2";
+// Above 0 once the tech furnace's upgrade is built (a decoration the house building sells).
+inline constexpr const char *kTechFurnaceUpgrade = core_keys::kKooreTech2;
 
 // Raw meat carried, cooked on the grill.
 inline constexpr const char *kRawMeat = "gosht";
 
 // Materials the recipes spend.
-inline constexpr const char *kWood = "choob";  // wood carried
-inline constexpr const char *kStone = "sang";  // stone carried
-inline constexpr const char *kHide = "post";   // hides carried
-inline constexpr const char *kLeaves = "barg"; // leaves carried
-inline constexpr const char *kWool = "pashm";  // wool carried
+inline constexpr const char *kWood = core_keys::kChoob;
+inline constexpr const char *kStone = core_keys::kSang;
+inline constexpr const char *kHide = core_keys::kPost;
+inline constexpr const char *kLeaves = core_keys::kBarg;
+inline constexpr const char *kWool = core_keys::kPashm;
 
 // A recipe's "made" flag: its tier key (kAxe ... kShoes) followed by the recipe object's name.
 inline std::string madeKey(std::string_view tierKey, std::string_view recipeName)

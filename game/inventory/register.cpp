@@ -3,6 +3,7 @@
 #include "engine/scene/fields.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/pick_up.h"
+#include "game/inventory/shop.h"
 
 namespace game {
 
@@ -22,6 +23,12 @@ void registerInventoryComponents(engine::ComponentRegistry &registry)
 	registry.add<StorageBox>("StorageBox");
 	registry.add<SoundEat>("SoundEat");
 	registry.add<ShowMoney>("ShowMoney");
+	registry.add<SelectItemShop>("SelectItemShop");
+	registry.add<BuyOrSell>("BuyOrSell");
+	registry.add<TedadShop>("TedadShop");
+	registry.add<ChangeShop>("ChangeShop");
+	registry.add<ChangeShopSeta>("ChangeShopSeta");
+	registry.add<CheckInvenShop>("CheckInvenShop");
 }
 
 } // namespace game
