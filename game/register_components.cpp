@@ -9,6 +9,7 @@
 #include "game/farm/register.h"
 #include "game/fishing/register.h"
 #include "game/inventory/register.h"
+#include "game/minigames/register.h"
 #include "game/player/register.h"
 #include "game/presentation/register.h"
 #include "game/ranch/register.h"
@@ -32,6 +33,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerRestaurantComponents(registry);
 	registerWorldComponents(registry);
 	registerFamilyComponents(registry);
+	registerMinigamesComponents(registry);
 	registerAdsComponents(registry);
 }
 
