@@ -1,6 +1,7 @@
 // Speed of the engine's frame: the tick pass, resuming routines, loading the Map scene (the day-change
-// reload) and one frame of the full Map with the player walking.
+// reload), the pause the player sees at a day change, and one frame of the full Map with the player walking.
 
+#include "app/lib/game.h"
 #include "engine/data/content.h"
 #include "engine/routine/routine.h"
 #include "engine/runtime/engine.h"
@@ -12,9 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -248,6 +252,64 @@ void BM_LoadMapScene(benchmark::State &state)
 		}
 }
 BENCHMARK(BM_LoadMapScene)->Unit(benchmark::kMillisecond);
+
+// The pause of a day change as the game runs it: a Game on a save file on disk, the Map asked for while it
+// runs (as the clock does at midnight), then the frame that builds the new Map (and flushes the save) and
+// the next frame, where all its components begin. 25 pauses, each after two seconds of play; the figures
+// are the two frames together. Targets: the pause at most 25 ms at its worst.
+void BM_DayChangePause(benchmark::State &state)
+{
+	using Clock = std::chrono::steady_clock;
+	engine::Content content(SUNFIELD_CONTENT_BUILD);
+	std::vector<engine::LoadError> errors;
+	if(!content.index(errors)) {
+		state.SkipWithError("the build's content has errors");
+		return;
+	}
+	engine::ComponentRegistry registry;
+	game::registerComponents(registry);
+	const std::filesystem::path dir =
+	    std::filesystem::temp_directory_path() / ("sunfield-pause-bench-" + std::to_string(getpid()));
+	std::filesystem::remove_all(dir);
+	std::vector<double> pauses;
+	{
+		app::Game game(content, registry, dir / "save.db", 1);
+		if(!game.ok() || !game.engine().loadSceneNow("Map")) {
+			state.SkipWithError("the Map does not load on a fresh save");
+			return;
+		}
+		auto play = [&](int frames) {
+			for(int i = 0; i < frames; ++i)
+				game.frame(kFrame);
+		};
+		play(120);
+		for(auto _ : state) {
+			const int loads = game.engine().loadsCompleted();
+			game.engine().loadSceneAsync("Map");
+			const Clock::time_point t0 = Clock::now();
+			game.frame(kFrame);
+			game.frame(kFrame);
+			const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+			state.SetIterationTime(seconds);
+			pauses.push_back(seconds * 1000);
+			if(game.engine().loadsCompleted() != loads + 1) {
+				state.SkipWithError("the Map was not reloaded");
+				break;
+			}
+			state.PauseTiming();
+			play(120);
+			state.ResumeTiming();
+		}
+	}
+	std::filesystem::remove_all(dir);
+	if(pauses.empty())
+		return;
+	std::sort(pauses.begin(), pauses.end());
+	state.counters["min_ms"] = pauses.front();
+	state.counters["median_ms"] = pauses[pauses.size() / 2];
+	state.counters["max_ms"] = pauses.back();
+}
+BENCHMARK(BM_DayChangePause)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One frame of the full Map, logic and physics (nothing drawn), while the player walks back and forth.
 void BM_MapFrameWalking(benchmark::State &state)
