@@ -55,6 +55,16 @@ protected:
 	}
 	// Presses and releases at the centre of a UI object in one frame.
 	void tap(const std::string &path);
+	// Objects of the open scene with this name that are not destroyed (copies of a template, say).
+	int named(const std::string &name)
+	{
+		int n = 0;
+		scene().forEachObject([&](engine::GameObject &o) {
+			n += o.name == name && !o.destroyed();
+			return true;
+		});
+		return n;
+	}
 
 private:
 	void ensureEngine();

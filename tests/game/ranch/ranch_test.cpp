@@ -106,15 +106,6 @@ protected:
 			n += s.clip == "buy";
 		return n;
 	}
-	int named(const std::string &name)
-	{
-		int n = 0;
-		scene().forEachObject([&](engine::GameObject &o) {
-			n += o.name == name && !o.destroyed();
-			return true;
-		});
-		return n;
-	}
 	void placePlayer(float x, float y)
 	{
 		object("PLAYER")->setWorldPosition(engine::Vec2{x, y});
