@@ -19,6 +19,22 @@ constexpr int kPositionIterations = 3; // Box2D position correction passes per s
 
 } // namespace
 
+} // namespace engine
+
+// Box2D times each step and island solve for its profile, reading the clock several times a step;
+// nothing reads b2World::GetProfile here, so the timer it calls (through its shared library's symbol
+// table) is this one, which reads no clock.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0)
+{}
+void b2Timer::Reset()
+{}
+float b2Timer::GetMilliseconds() const
+{
+	return 0;
+}
+
+namespace engine {
+
 PhysicsWorld::PhysicsWorld(Scene &scene)
     : scene_(scene), layers_(LayerTable::forContent(scene.engine().content().root())),
       impl_(std::make_unique<Impl>(*this, layers_.gravity))
@@ -124,10 +140,19 @@ std::uint32_t PhysicsWorld::bitsOf(const physics::LayerMask &mask)
 void PhysicsWorld::syncStructure()
 {
 	structureChanged_ = false;
-	impl_->syncBodies();
-	for(std::size_t i = 0; i < impl_->colliders.size(); ++i)
-		if(impl_->colliders[i].used)
-			impl_->syncCollider(static_cast<int>(i));
+	Impl &im = *impl_;
+	// Which body a collider belongs on, and which bodies are on, change only with the scene's tree (objects
+	// made, moved, shown, hidden, destroyed) or a join, leave or switch here.
+	const bool placed = im.syncedTree == scene_.treeVersion() && im.syncedChanges == changes_;
+	im.syncedTree = scene_.treeVersion();
+	im.syncedChanges = changes_;
+	if(!placed)
+		im.syncBodies();
+	for(std::size_t i = 0; i < im.colliders.size(); ++i) {
+		const ColliderRecord &r = im.colliders[i];
+		if(r.used && (r.body >= 0 || r.collider->live())) // one that is off and hidden stays off
+			im.syncCollider(static_cast<int>(i), placed);
+	}
 }
 
 void PhysicsWorld::fixedStep()

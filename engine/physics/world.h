@@ -28,7 +28,11 @@ public:
 	void add(Collider &collider);
 	void remove(Collider &collider);
 	// A body or collider was turned on or off; it takes effect before the next step or query.
-	void changed() { structureChanged_ = true; }
+	void changed()
+	{
+		structureChanged_ = true;
+		++changes_;
+	}
 
 	// The scene's layers (from physics.json).
 	const LayerTable &layers() const { return layers_; }
@@ -59,6 +63,7 @@ private:
 	Scene &scene_;                 // the scene this world belongs to
 	LayerTable layers_;            // layer names and collision matrix
 	bool structureChanged_ = true; // something joined, left or was turned on or off
+	std::uint64_t changes_ = 1;    // calls of changed(), so a sync can tell whether any came since the last
 	std::unique_ptr<Impl> impl_;   // the Box2D side
 };
 

@@ -28,7 +28,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld &w, Vec2 gravity)
 {
 	world->SetContactFilter(this);
 	world->SetContactListener(this);
-	world->SetAllowSleeping(false); // moved transforms must always meet what they touch
+	// Resting bodies sleep and are left out of the solve; the sync wakes them when their object moves or the
+	// world around them changes (world_sync.cpp).
 }
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture *fa, b2Fixture *fb)

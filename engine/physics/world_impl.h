@@ -103,6 +103,28 @@ struct BodyRecord {
 	std::string reportedType;       // a bad bodyType already logged
 };
 
+// A 2D affine map: p -> [a b; c d] p + t.
+struct Affine {
+	float a = 1, b = 0, c = 0, d = 1; // linear part, row by row
+	Vec2 t;                           // translation
+
+	Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
+	// How much it stretches lengths at most (for circle radii).
+	float stretch() const { return std::max(std::hypot(a, c), std::hypot(b, d)); }
+	// This map after `inner`.
+	Affine after(const Affine &inner) const
+	{
+		Affine r;
+		r.a = a * inner.a + b * inner.c;
+		r.b = a * inner.b + b * inner.d;
+		r.c = c * inner.a + d * inner.c;
+		r.d = c * inner.b + d * inner.d;
+		r.t = apply(inner.t);
+		return r;
+	}
+	bool operator==(const Affine &) const = default;
+};
+
 // A collider and the Box2D fixtures made for it.
 struct ColliderRecord {
 	bool used = false;                 // the slot holds a collider
@@ -112,13 +134,18 @@ struct ColliderRecord {
 	bool ownBody = false;              // that body is its own
 	std::vector<b2Fixture *> fixtures; // one per convex piece
 	std::vector<ShapePiece> built;     // the pieces in the body frame, as last built
-	int layer = 0;                     // layer bit index
-	std::string layerName;             // the object's layer name that `layer` was found for
-	bool trigger = false;              // built as an area
-	bool oneWay = false;               // built as a one-way platform
-	float friction = 0;                // as built
-	float bounciness = 0;              // as built
-	bool reportedShape = false;        // an unusable shape already logged
+	// What `built` was made from, so an unchanged collider is not transformed again each step.
+	bool madeKnown = false;           // madeFrom and madeFrame hold the last build's inputs
+	bool madeUsable = false;          // the collider called its shape usable
+	std::vector<ShapePiece> madeFrom; // its pieces in object space
+	Affine madeFrame;                 // object space to body frame
+	int layer = 0;                    // layer bit index
+	std::string layerName;            // the object's layer name that `layer` was found for
+	bool trigger = false;             // built as an area
+	bool oneWay = false;              // built as a one-way platform
+	float friction = 0;               // as built
+	float bounciness = 0;             // as built
+	bool reportedShape = false;       // an unusable shape already logged
 };
 
 // Which two colliders overlap, with what their objects were at the last step.
@@ -130,6 +157,7 @@ struct Overlap {
 } // namespace physics::detail
 
 struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
+	using Affine = physics::detail::Affine;
 	using BodyRecord = physics::detail::BodyRecord;
 	using ColliderRecord = physics::detail::ColliderRecord;
 	using Event = physics::detail::Event;
@@ -160,6 +188,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	std::set<std::string> reportedMasks;                     // unknown mask names already logged
 	std::vector<ShapePiece> scratch;                         // pieces being built
 	std::vector<ShapePiece> scratchLocal;                    // pieces in object space
+	std::uint64_t syncedTree = 0;    // the scene's tree version at the last structure sync
+	std::uint64_t syncedChanges = 0; // the world's change count at the last structure sync
 
 	// The collider record a fixture was made for (its user data holds the slot + 1).
 	static int recordOf(const b2Fixture *f)
@@ -176,6 +206,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	void PreSolve(b2Contact *contact, const b2Manifold *) override;
 
 	// Syncing bodies and colliders with their objects (world_sync.cpp).
+	// Bodies may sleep; whatever changes the world around one without touching it wakes it here: every
+	// body other than `except` with a fixture in the box.
+	void wakeNear(const b2AABB &box, const b2Body *except);
+	// Wakes a body and every body that touches the boxes of its fixtures where they are now.
+	void wakeAround(b2Body &body);
 	// Removes a collider's fixtures from its body.
 	void dropFixtures(ColliderRecord &r);
 	// Takes a collider out of the world: no fixtures, no own body.
@@ -192,14 +227,16 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	void applyPending(BodyRecord &b);
 	// The Rigidbody record a collider belongs to, or -1: the nearest on its object or an ancestor.
 	int rigidbodyAbove(const GameObject &o) const;
-	// Puts a collider on the right body with the right layer and fixtures, or switches it off.
-	void syncCollider(int index);
+	// Puts a collider on the right body with the right layer and fixtures, or switches it off. `placed`:
+	// nothing that decides which body it belongs on has changed since the last sync.
+	void syncCollider(int index, bool placed);
 	// Puts a collider on the body of the Rigidbody above it, or on a body of its own; false: it is off.
 	bool placeOnBody(ColliderRecord &r);
 	// Takes up a change of the object's layer.
 	void updateLayer(ColliderRecord &r);
-	// The collider's pieces in its body's frame, into scratch; an unusable shape is logged once.
-	void shapeInBodyFrame(ColliderRecord &r);
+	// The collider's pieces in its body's frame, into scratch, from its pieces in object space (`usable`:
+	// what the collider said of them) and the map into the body frame; an unusable shape is logged once.
+	void shapeInBodyFrame(ColliderRecord &r, bool usable, const Affine &m);
 	// Makes the fixtures again from scratch when the shape or the collider's settings changed.
 	void rebuildFixtures(int index);
 	// Makes, enables and disables the bodies of Rigidbodies.

@@ -19,31 +19,11 @@ constexpr float kRadToDeg = 180.0f / kPi;
 // A transform move longer than this in one step is a jump (a door, a respawn), not a slide that pushes.
 constexpr float kTeleportDistance = 2.0f;
 
-// A 2D affine map: p -> [a b; c d] p + t.
-struct Affine {
-	float a = 1, b = 0, c = 0, d = 1; // linear part, row by row
-	Vec2 t;                           // translation
-
-	Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
-	// How much it stretches lengths at most (for circle radii).
-	float stretch() const { return std::max(std::hypot(a, c), std::hypot(b, d)); }
-	// This map after `inner`.
-	Affine after(const Affine &inner) const
-	{
-		Affine r;
-		r.a = a * inner.a + b * inner.c;
-		r.b = a * inner.b + b * inner.d;
-		r.c = c * inner.a + d * inner.c;
-		r.d = c * inner.b + d * inner.d;
-		r.t = apply(inner.t);
-		return r;
-	}
-};
-
 // An object's own transform: scale, then rotate, then move, as GameObject::localToWorld does.
 Affine localOf(const GameObject &o)
 {
-	const float r = o.localRotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+	const float r = o.localRotation * kDegToRad;
+	const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? 0.0f : std::sin(r);
 	Affine m;
 	m.a = cs * o.localScale.x;
 	m.b = -sn * o.localScale.y;
@@ -97,16 +77,39 @@ bool usablePolygon(const ShapePiece &p)
 
 } // namespace
 
+void PhysicsWorld::Impl::wakeNear(const b2AABB &box, const b2Body *except)
+{
+	auto visit = [&](b2Fixture *f) {
+		if(f->GetBody() != except)
+			f->GetBody()->SetAwake(true); // a no-op on static bodies
+		return true;
+	};
+	QueryFn<decltype(visit)> query(visit);
+	world->QueryAABB(&query, box);
+}
+
+void PhysicsWorld::Impl::wakeAround(b2Body &body)
+{
+	body.SetAwake(true);
+	if(!body.IsEnabled())
+		return; // its fixtures are out of the broad phase
+	for(b2Fixture *f = body.GetFixtureList(); f; f = f->GetNext())
+		for(int i = 0; i < f->GetShape()->GetChildCount(); ++i)
+			wakeNear(f->GetAABB(i), &body);
+}
+
 void PhysicsWorld::Impl::dropFixtures(ColliderRecord &r)
 {
 	if(r.body >= 0 && !r.fixtures.empty()) {
 		BodyRecord &b = bodies[r.body];
+		wakeAround(*b.body); // what rested on these fixtures or against them moves again
 		for(b2Fixture *f : r.fixtures)
 			b.body->DestroyFixture(f);
 		b.massDirty = true;
 	}
 	r.fixtures.clear();
 	r.built.clear();
+	r.madeKnown = false;
 }
 
 void PhysicsWorld::Impl::switchOff(ColliderRecord &r)
@@ -136,8 +139,10 @@ int PhysicsWorld::Impl::newBody()
 void PhysicsWorld::Impl::freeBody(int i)
 {
 	BodyRecord &b = bodies[i];
-	if(b.body)
+	if(b.body) {
+		wakeAround(*b.body);
 		world->DestroyBody(b.body);
+	}
 	b = BodyRecord{};
 	freeBodies.push_back(i);
 }
@@ -179,7 +184,10 @@ void PhysicsWorld::Impl::applySettings(BodyRecord &b)
 	}
 	if(body.IsFixedRotation() != rb.freezeRotation)
 		body.SetFixedRotation(rb.freezeRotation);
-	body.SetGravityScale(physicsSafe(rb.gravityScale));
+	if(const float gravity = physicsSafe(rb.gravityScale); body.GetGravityScale() != gravity) {
+		body.SetGravityScale(gravity);
+		body.SetAwake(true); // a resting body starts to fall
+	}
 	body.SetLinearDamping(std::max(0.0f, physicsSafe(rb.linearDamping)));
 	body.SetAngularDamping(std::max(0.0f, physicsSafe(rb.angularDamping)));
 	if(rb.mass != b.appliedMass)
@@ -194,6 +202,7 @@ void PhysicsWorld::Impl::applySettings(BodyRecord &b)
 			md.mass = mass;
 		}
 		body.SetMassData(&md);
+		body.SetAwake(true);
 		b.appliedMass = rb.mass;
 	}
 	b.massDirty = false;
@@ -225,14 +234,27 @@ int PhysicsWorld::Impl::rigidbodyAbove(const GameObject &o) const
 	return -1;
 }
 
-void PhysicsWorld::Impl::syncCollider(int index)
+void PhysicsWorld::Impl::syncCollider(int index, bool placed)
 {
 	ColliderRecord &r = colliders[index];
-	if(!placeOnBody(r))
+	if(!(placed && r.body >= 0 && r.collider->live()) && !placeOnBody(r))
 		return;
 	updateLayer(r);
-	shapeInBodyFrame(r);
+	const Collider &c = *r.collider;
+	scratchLocal.clear();
+	const bool usable = c.pieces(scratchLocal);
+	const Affine m = toBodyFrame(c.object(), *bodies[r.body].owner);
+	// The same pieces in the same frame with the same settings make the fixtures it has.
+	if(r.madeKnown && usable == r.madeUsable && m == r.madeFrame && scratchLocal == r.madeFrom &&
+	   r.trigger == c.isTrigger && r.oneWay == c.oneWay && r.friction == c.friction &&
+	   r.bounciness == c.bounciness)
+		return;
+	shapeInBodyFrame(r, usable, m);
 	rebuildFixtures(index);
+	r.madeKnown = true;
+	r.madeUsable = usable;
+	r.madeFrame = m;
+	r.madeFrom = scratchLocal;
 }
 
 bool PhysicsWorld::Impl::placeOnBody(ColliderRecord &r)
@@ -270,14 +292,11 @@ void PhysicsWorld::Impl::updateLayer(ColliderRecord &r)
 	r.layerName = o.layer;
 }
 
-void PhysicsWorld::Impl::shapeInBodyFrame(ColliderRecord &r)
+void PhysicsWorld::Impl::shapeInBodyFrame(ColliderRecord &r, bool usable, const Affine &m)
 {
 	const Collider &c = *r.collider;
 	const GameObject &o = c.object();
-	scratchLocal.clear();
 	scratch.clear();
-	bool usable = c.pieces(scratchLocal);
-	const Affine m = toBodyFrame(o, *bodies[r.body].owner);
 	for(ShapePiece p : scratchLocal) {
 		if(p.circle) {
 			p.centre = physicsSafe(m.apply(p.centre));
@@ -336,6 +355,7 @@ void PhysicsWorld::Impl::rebuildFixtures(int index)
 		def.userData.pointer = static_cast<std::uintptr_t>(index) + 1;
 		r.fixtures.push_back(b.body->CreateFixture(&def));
 	}
+	wakeAround(*b.body);
 	r.built = scratch;
 	b.massDirty = true;
 }
@@ -360,7 +380,9 @@ void PhysicsWorld::Impl::syncBodies()
 			b.lastRotation = o.worldRotation();
 			b.body->SetTransform(toB2(b.lastPosition), physicsSafe(b.lastRotation * kDegToRad));
 			b.body->SetEnabled(true);
+			wakeAround(*b.body);
 		} else if(!live && b.body->IsEnabled()) {
+			wakeAround(*b.body);
 			b.body->SetEnabled(false);
 		}
 	}
@@ -396,7 +418,9 @@ void PhysicsWorld::Impl::followTransforms(float dt)
 		const Vec2 at = fromB2(body.GetPosition());
 		const float angle = body.GetAngle();
 		auto teleport = [&](Vec2 p, float degrees) {
+			wakeAround(body); // what it leaves
 			body.SetTransform(toB2(p), physicsSafe(degrees * kDegToRad));
+			wakeAround(body); // what it lands on
 		};
 		switch(body.GetType()) {
 		case b2_dynamicBody:

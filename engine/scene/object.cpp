@@ -40,6 +40,7 @@ void GameObject::refreshHierarchy(bool parentActive, bool notify)
 	const bool now = parentActive && activeSelf_ && !destroyed_;
 	if(now != activeInHierarchy_) {
 		activeInHierarchy_ = now;
+		scene_->changedTree();
 		for(auto &c : components_) {
 			const bool wasLive = c->live_;
 			c->refreshLive();
@@ -68,6 +69,7 @@ void GameObject::setParent(GameObject *parent)
 			return; // would make a cycle
 	const Vec3 world = worldPosition();
 	const float rot = worldRotation();
+	scene_->changedTree();
 	auto &from = parent_ ? parent_->children_ : scene_->roots_;
 	std::erase(from, this);
 	parent_ = parent;
@@ -165,6 +167,7 @@ void GameObject::attach(std::unique_ptr<Component> component, const ComponentTyp
 	c->object_ = this;
 	c->type_ = &type;
 	components_.push_back(std::move(component));
+	scene_->changedTree();
 	c->refreshLive();
 	scene_->pending_.push_back(c);
 	if(created_) {
@@ -200,6 +203,7 @@ void GameObject::destroy()
 	destroyed_ = true;
 	activeInHierarchy_ = false;
 	scene_->anyDestroyed_ = true;
+	scene_->changedTree();
 }
 
 Scene &Component::scene() const
@@ -230,7 +234,10 @@ void Component::warn(const std::string &message) const
 
 void Component::refreshLive()
 {
+	const bool was = live_;
 	live_ = enabled_ && !dead_ && object_->activeInHierarchy_;
+	if(live_ && !was && !begun_)
+		object_->scene_->beginDue_ = true; // it may begin in the next begin pass
 }
 
 void Component::setEnabled(bool enabled)
@@ -260,6 +267,7 @@ void Component::destroy()
 	if(RoutineHost *routines = scene().routines())
 		routines->stopAll(*this);
 	scene().anyDestroyed_ = true;
+	scene().changedTree();
 }
 
 } // namespace engine

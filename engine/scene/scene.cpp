@@ -70,6 +70,7 @@ GameObject *Scene::create(std::string name, GameObject *parent, bool finished)
 	}
 	Slot &slot = slots_[index];
 	++slot.generation;
+	changedTree();
 	slot.object =
 	    std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
 	GameObject *o = slot.object.get();
@@ -193,13 +194,25 @@ void Scene::advanceClock(double scaledDt, double unscaledNow, std::uint64_t fram
 	clock_.frame = frame;
 }
 
+Scene::FoundComponent &Scene::memoFor(const void *key, bool includeInactive) const
+{
+	for(FoundComponent &m : found_)
+		if(m.key == key && m.includeInactive == includeInactive)
+			return m;
+	found_.push_back({key, includeInactive, 0, nullptr});
+	return found_.back();
+}
+
 void Scene::beginPass()
 {
 	joinPending(); // what was made between frames (a freshly loaded scene) begins in this frame
-	if(unbegun_.empty())
+	// Nothing joined or was shown since the last pass: every component waiting is still hidden.
+	if(!beginDue_ || unbegun_.empty())
 		return;
+	beginDue_ = false;
 	// onBegin may activate other objects; those begin in a later frame, as they joined no earlier.
-	std::vector<Component *> batch;
+	std::vector<Component *> &batch = beginBatch_;
+	batch.clear();
 	batch.swap(unbegun_);
 	for(Component *c : batch) {
 		if(c->dead_)
@@ -245,6 +258,7 @@ void Scene::joined(Component &c)
 {
 	components_.push_back(&c);
 	unbegun_.push_back(&c);
+	beginDue_ = true;
 	if(c.animates())
 		animators_.push_back(&c);
 	if(c.type().ticks)

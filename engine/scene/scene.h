@@ -84,6 +84,9 @@ public:
 	const SceneClock &clock() const { return clock_; }
 	double gameTime() const { return clock_.scaled; }
 	std::size_t componentCount() const { return components_.size(); }
+	// Changes whenever an object is made, re-parented, shown, hidden or destroyed, or a component is added
+	// or removed; services compare it to know whether the tree may differ from what they last saw.
+	std::uint64_t treeVersion() const { return version_; }
 
 	// Frame phases, run by the engine in its order.
 	void advanceClock(double scaledDt, double unscaledNow, std::uint64_t frame);
@@ -112,29 +115,53 @@ private:
 		std::unique_ptr<GameObject> object; // the live object, or empty
 		std::uint32_t generation = 0;       // bumped each time the slot is reused
 	};
+	// The last answer of findComponent for one class, and the version of the scene it was found in.
+	struct FoundComponent {
+		const void *key = nullptr;    // the class (the address of its foundKey)
+		bool includeInactive = false; // the question asked
+		std::uint64_t version = 0;    // version_ when found; 0 never matches
+		void *found = nullptr;        // the T* found, or nullptr
+	};
+	// One address per class, to tell memos apart without comparing type names.
+	template <class T>
+	static inline const char foundKey = 0;
+
+	// Something findComponent reads changed: an object made, moved, shown, hidden or destroyed, a component
+	// added or removed.
+	void changedTree() { ++version_; }
+	FoundComponent &memoFor(const void *key, bool includeInactive) const;
+	// Depth first over live objects in scene order until fn returns false; false when it stopped.
+	template <class F>
+	bool walk(GameObject &o, F &fn) const;
+	template <class F>
+	void walkAll(F &&fn) const;
 
 	void joined(Component &component);
 	void joinPending();
 	void visit(GameObject &o, const std::function<bool(GameObject &)> &fn, bool &go) const;
 	void freeObject(GameObject *o);
 
-	const SceneHost *host_;                   // what the running engine lends the scene
-	std::string name_;                        // the scene's own name ("Map")
-	std::uint32_t serial_;                    // distinguishes this load from every other
-	std::vector<Slot> slots_;                 // object table indexed by ObjectId::index
-	std::vector<std::uint32_t> freeSlots_;    // reusable slot indices
-	std::vector<GameObject *> roots_;         // root objects in order
-	std::vector<Component *> components_;     // every joined component, in creation order
-	std::vector<Component *> pending_;        // created since the last flush
-	std::vector<Component *> unbegun_;        // joined, waiting for onBegin
-	std::vector<Component *> animators_;      // components that advance animations
-	std::vector<Component *> tickers_;        // components whose class overrides onTick
-	std::vector<Component *> lateTickers_;    // components whose class overrides onLateTick
-	std::vector<Component *> physicsTickers_; // components whose class overrides onPhysicsTick
-	bool anyDestroyed_ = false;               // something to free at the flush
-	SceneClock clock_;                        // game time, real time and frame number
-	std::unique_ptr<RoutineHost> routines_;   // every routine of the scene, once one has started
-	bool tearingDown_ = false;                // the destructor is running
+	const SceneHost *host_;                     // what the running engine lends the scene
+	std::string name_;                          // the scene's own name ("Map")
+	std::uint32_t serial_;                      // distinguishes this load from every other
+	std::vector<Slot> slots_;                   // object table indexed by ObjectId::index
+	std::vector<std::uint32_t> freeSlots_;      // reusable slot indices
+	std::vector<GameObject *> roots_;           // root objects in order
+	std::vector<Component *> components_;       // every joined component, in creation order
+	std::vector<Component *> pending_;          // created since the last flush
+	std::vector<Component *> unbegun_;          // joined, waiting for onBegin
+	std::vector<Component *> animators_;        // components that advance animations
+	std::vector<Component *> tickers_;          // components whose class overrides onTick
+	std::vector<Component *> lateTickers_;      // components whose class overrides onLateTick
+	std::vector<Component *> physicsTickers_;   // components whose class overrides onPhysicsTick
+	bool anyDestroyed_ = false;                 // something to free at the flush
+	bool beginDue_ = false;                     // a component joined or was shown since the last begin pass
+	std::vector<Component *> beginBatch_;       // the begin pass's working list, kept for its capacity
+	std::uint64_t version_ = 1;                 // bumped by changedTree
+	mutable std::vector<FoundComponent> found_; // findComponent's memos, one per class and question
+	SceneClock clock_;                          // game time, real time and frame number
+	std::unique_ptr<RoutineHost> routines_;     // every routine of the scene, once one has started
+	bool tearingDown_ = false;                  // the destructor is running
 	std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>>
 	    services_; // freed after the objects
 };
@@ -157,16 +184,43 @@ T *Scene::findService() const
 	return nullptr;
 }
 
+template <class F>
+bool Scene::walk(GameObject &o, F &fn) const
+{
+	if(o.destroyed_)
+		return true;
+	if(!fn(o))
+		return false;
+	for(std::size_t i = 0; i < o.children_.size(); ++i)
+		if(!walk(*o.children_[i], fn))
+			return false;
+	return true;
+}
+
+template <class F>
+void Scene::walkAll(F &&fn) const
+{
+	for(std::size_t i = 0; i < roots_.size(); ++i)
+		if(!walk(*roots_[i], fn))
+			return;
+}
+
 template <class T>
 T *Scene::findComponent(bool includeInactive) const
 {
+	// The answer stands until the tree, an active flag or a component list changes.
+	FoundComponent &memo = memoFor(&foundKey<T>, includeInactive);
+	if(memo.version == version_)
+		return static_cast<T *>(memo.found);
 	T *found = nullptr;
-	forEachObject([&](GameObject &o) {
+	walkAll([&](GameObject &o) {
 		if(!includeInactive && !o.activeInHierarchy())
 			return true;
 		found = o.get<T>();
 		return found == nullptr;
 	});
+	memo.version = version_;
+	memo.found = found;
 	return found;
 }
 
@@ -174,7 +228,7 @@ template <class T>
 std::vector<T *> Scene::findComponents(bool includeInactive) const
 {
 	std::vector<T *> out;
-	forEachObject([&](GameObject &o) {
+	walkAll([&](GameObject &o) {
 		if(includeInactive || o.activeInHierarchy())
 			for(T *t : o.getAll<T>())
 				out.push_back(t);
