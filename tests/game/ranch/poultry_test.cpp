@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/recording_audio.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/ranch/animal_sounds.h"
 #include "game/ranch/bees.h"
