@@ -4,6 +4,7 @@
 #include "game/creatures/animal_health.h"
 #include "game/creatures/check_animal.h"
 #include "game/creatures/creature_parts.h"
+#include "game/creatures/dog.h"
 #include "game/creatures/pirate_health.h"
 #include "game/creatures/random_move.h"
 
@@ -21,6 +22,10 @@ void registerCreaturesComponents(engine::ComponentRegistry &registry)
 	registry.add<poisnActive>("poisnActive");
 	registry.add<randomSkin>("randomSkin");
 	registry.add<BossHealBarr>("BossHealBarr");
+	registry.add<HapoFollow>("HapoFollow");
+	registry.add<sootHapo>("sootHapo");
+	registry.add<DogBreath>("DogBreath");
+	registry.add<ShowLvlHapo>("ShowLvlHapo");
 }
 
 } // namespace game

@@ -173,7 +173,7 @@ void StopSellAsal::onTick()
 		b->interactable = false;
 	// An offer still selected when it reached its limit is let go, so the buy button cannot pass it.
 	if(!shop)
-		shop = engine::refTo<BuyCow>(scene().findComponent<BuyCow>(true));
+		shop = engine::refTo<BuyCow>(shopOf(object()));
 	if(BuyCow *buy = shop.get(); buy && buy->Nameitem == Name) {
 		buy->Nameitem.clear();
 		if(const CowSlectShop *offer = Btn.get() ? Btn.get()->object().get<CowSlectShop>() : nullptr)

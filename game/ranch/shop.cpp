@@ -20,7 +20,25 @@ bool isFeed(const std::string &item)
 	return item == ranch_keys::kYonje || item == ranch_keys::kDon;
 }
 
+BuyCow *buyLogicUnder(const engine::GameObject &o)
+{
+	if(auto *b = o.get<BuyCow>())
+		return b;
+	for(const engine::GameObject *c : o.children())
+		if(BuyCow *b = buyLogicUnder(*c))
+			return b;
+	return nullptr;
+}
+
 } // namespace
+
+BuyCow *shopOf(const engine::GameObject &offer)
+{
+	for(const engine::GameObject *up = &offer; up; up = up->parent())
+		if(BuyCow *b = buyLogicUnder(*up))
+			return b;
+	return nullptr;
+}
 
 void BuyCow::describe(engine::Fields<BuyCow> &fields)
 {
@@ -114,7 +132,7 @@ void CowSlectShop::describe(engine::Fields<CowSlectShop> &fields)
 
 void CowSlectShop::onBegin()
 {
-	BuyMan = engine::refTo<BuyCow>(scene().findComponent<BuyCow>(true));
+	BuyMan = engine::refTo<BuyCow>(shopOf(object()));
 	if(engine::Label *l = PriceTxt.get())
 		l->text = std::to_string(Price);
 }

@@ -52,6 +52,10 @@ private:
 	void paid(int count);
 };
 
+// The buy logic of the shop an offer belongs to: the nearest one under the offer's ancestors, so two
+// shops in one scene each keep their own selection.
+BuyCow *shopOf(const engine::GameObject &offer);
+
 // One item of the shop.
 class CowSlectShop final : public engine::Component {
 public:

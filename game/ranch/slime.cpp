@@ -48,13 +48,13 @@ void SlimeManager::onBegin()
 	curDay = s.getInt(ranch_keys::kDay);
 	// A bowl count beyond the pen's bowls counts the bowls there are.
 	AbdooniNum = std::clamp(s.getInt(ranch_keys::kAbdooniSlime), 0, static_cast<int>(Abdooni.size()));
-	if(tedadSlime > 0) {
+	if(tedadSlime > 0 && Slime) {
 		engine::GameObject &pen = object();
 		for(int i = 0; i < tedadSlime; ++i) {
 			const engine::Vec2 at = pen.localToWorld({rng().range(-11.0f, 12.0f), rng().range(0.0f, 25.0f)});
 			scene().instantiate(Slime, engine::Vec3{at.x, at.y, -1.5f});
 		}
-		if(slimeDay < curDay) {
+		if(slimeDay < curDay && SlimeMeat) {
 			const int meat = tedadSlime * (AbdooniNum + 2);
 			for(int i = 0; i < meat; ++i) {
 				const engine::Vec2 at =
