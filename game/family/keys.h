@@ -38,4 +38,40 @@ inline std::string marriedKey(std::string_view person)
 	return std::string(person) + " Ezd";
 }
 
+// The wife's meals and greetings.
+inline constexpr const char *kDay = core_keys::kDay;
+inline constexpr const char *kHours = core_keys::kHours;
+inline constexpr const char *kLanguage = core_keys::kLanguage;
+inline constexpr const char *kSoboneDay = "SoboneDay"; // int: the "Day" breakfast was last served
+inline constexpr const char *kNaharDay = "NaharDay";   // int: the "Day" lunch was last served
+
+// The "Day" of a greeting object's last morning and evening greeting: its name followed directly by these.
+inline std::string morningGreetingKey(std::string_view name)
+{
+	return std::string(name) + "Sob";
+}
+inline std::string eveningGreetingKey(std::string_view name)
+{
+	return std::string(name) + "Shab";
+}
+
+// The baby and the boy.
+inline constexpr const char *kBabyDayCount = "BabyDayCount";   // int: days counted towards the birth
+inline constexpr const char *kCurBabyDay = "CurBabyDay";       // int: the "Day" last counted towards it
+inline constexpr const char *kKidBorn = "Kid";                 // int: 1 once the baby is born
+inline constexpr const char *kKidDayCount = "KidDayCount";     // int: days counted towards growing up
+inline constexpr const char *kCurKidGrowDay = "CurKidGrowDay"; // int: the "Day" last counted towards it
+inline constexpr const char *kKidGrow = "KidGrow";             // int: 1 once the baby has grown into the boy
+inline constexpr int kBirthStage = 6;                          // the house stage the birth needs
+
+// The boy's missions and tools.
+inline constexpr const char *kBoyLevel = "boy-level";            // int: 0 to 30
+inline constexpr const char *kBoyXp = "Boy-xp";                  // int: experience towards the next level
+inline constexpr const char *kActiveMission = "active-mission";  // int: 1 while the boy is away
+inline constexpr const char *kBoyMissionDay = "boy-mission-day"; // int: the "Day" the mission began
+inline constexpr const char *kBoyMissionNum = "boy-mission-num"; // int: the mission chosen
+inline constexpr const char *kKolangBoy = "KolangBoy";           // int: the boy's pickaxe level
+inline constexpr const char *kTabarBoy = "TabarBoy";             // int: the boy's axe level
+inline constexpr const char *kSelahBoy = "SelahBoy";             // int: the boy's weapon level
+
 } // namespace game::family_keys
