@@ -7,6 +7,7 @@
 #include "engine/store/save_store.h"
 #include "game/ads/keys.h"
 #include "game/core/keys.h"
+#include "game/missions/missions.h"
 #include "game/player/double.h"
 
 namespace game {
@@ -194,6 +195,24 @@ void AdUnicorn::Show()
 void AdUnicorn::reward()
 {
 	callAll(End);
+}
+
+void AdMission::describe(engine::Fields<AdMission> &fields)
+{
+	describeButton(fields);
+	fields.add("managr", &AdMission::managr);
+	fields.action("Show", &AdMission::Show);
+}
+
+void AdMission::Show()
+{
+	showAd();
+}
+
+void AdMission::reward()
+{
+	if(MissionManager *manager = managr.get())
+		manager->AdReward();
 }
 
 } // namespace game

@@ -15,6 +15,8 @@
 
 namespace game {
 
+class MissionManager;
+
 // A chest opened by an ad: a random coin prize from Jaiize.
 class AdChest final : public ButtonPlacement {
 public:
@@ -110,6 +112,19 @@ public:
 	void Show();
 
 	static void describe(engine::Fields<AdUnicorn> &fields);
+
+protected:
+	void reward() override;
+};
+
+// Pays a finished delivery's reward a second time.
+class AdMission final : public ButtonPlacement {
+public:
+	engine::Ref<MissionManager> managr; // the giver whose reward panel it is on
+
+	void Show();
+
+	static void describe(engine::Fields<AdMission> &fields);
 
 protected:
 	void reward() override;

@@ -21,6 +21,7 @@ void registerAdsComponents(engine::ComponentRegistry &registry)
 	registry.add<AdPowerCell>("AdPowerCell");
 	registry.add<ADMive>("ADMive");
 	registry.add<AdUnicorn>("AdUnicorn");
+	registry.add<AdMission>("AdMission");
 }
 
 } // namespace game
