@@ -9,6 +9,10 @@
 #include "game/core/keys.h"
 #include "game/missions/missions.h"
 #include "game/player/double.h"
+#include "game/restaurant/stall.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace game {
 
@@ -195,6 +199,61 @@ void AdUnicorn::Show()
 void AdUnicorn::reward()
 {
 	callAll(End);
+}
+
+void ADQorfe::describe(engine::Fields<ADQorfe> &fields)
+{
+	describePlacement(fields);
+	fields.add("btn", &ADQorfe::btn);
+	fields.add("btnXp", &ADQorfe::btnXp);
+	fields.add("MoshtriCode", &ADQorfe::MoshtriCode);
+	fields.state("Chi", &ADQorfe::Chi);
+	fields.action("Show", &ADQorfe::Show);
+}
+
+void ADQorfe::Show(std::string esm)
+{
+	showAd([&] { Chi = esm; });
+}
+
+void ADQorfe::adState(AdState state, const std::string &)
+{
+	setInteractable(btn, state == AdState::Ready);
+	setInteractable(btnXp, state == AdState::Ready);
+}
+
+void ADQorfe::reward()
+{
+	Moshtari *sale = MoshtriCode.get();
+	if(!sale)
+		return;
+	if(Chi == "coin") {
+		sale->KolDaramad = static_cast<int>(std::min<long long>(2LL * sale->KolDaramad, INT32_MAX));
+		engine::setActive(btn, false);
+	} else if(Chi == "xp") {
+		sale->KolXp = static_cast<int>(std::min<long long>(2LL * sale->KolXp, INT32_MAX));
+		engine::setActive(btnXp, false);
+	} else
+		return;
+	// Doubled first, so the summary shows (and its close pays) the doubled total.
+	sale->TamamBtn();
+}
+
+void AdHapo::describe(engine::Fields<AdHapo> &fields)
+{
+	describeButton(fields);
+	fields.add("hapo", &AdHapo::hapo);
+	fields.action("Show", &AdHapo::Show);
+}
+
+void AdHapo::Show()
+{
+	showAd();
+}
+
+void AdHapo::reward()
+{
+	callAll(hapo);
 }
 
 void AdMission::describe(engine::Fields<AdMission> &fields)

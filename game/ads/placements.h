@@ -16,6 +16,7 @@
 namespace game {
 
 class MissionManager;
+class Moshtari;
 
 // A chest opened by an ad: a random coin prize from Jaiize.
 class AdChest final : public ButtonPlacement {
@@ -112,6 +113,36 @@ public:
 	void Show();
 
 	static void describe(engine::Fields<AdUnicorn> &fields);
+
+protected:
+	void reward() override;
+};
+
+// Doubles the food stall's takings (Chi "coin") or its experience (Chi "xp"), then shows the summary again.
+class ADQorfe final : public Placement {
+public:
+	engine::ObjectRef btn;             // doubles the coins
+	engine::ObjectRef btnXp;           // doubles the experience
+	engine::Ref<Moshtari> MoshtriCode; // the stall's sale
+	std::string Chi;                   // state: what the shown ad doubles
+
+	void Show(std::string esm); // Chi = esm, then the ad
+
+	static void describe(engine::Fields<ADQorfe> &fields);
+
+protected:
+	void adState(AdState state, const std::string &text) override;
+	void reward() override;
+};
+
+// Revives the dog.
+class AdHapo final : public ButtonPlacement {
+public:
+	std::vector<engine::Call> hapo; // the dog's revival (HapoFollow.Revive on the dog)
+
+	void Show();
+
+	static void describe(engine::Fields<AdHapo> &fields);
 
 protected:
 	void reward() override;

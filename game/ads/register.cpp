@@ -21,6 +21,8 @@ void registerAdsComponents(engine::ComponentRegistry &registry)
 	registry.add<AdPowerCell>("AdPowerCell");
 	registry.add<ADMive>("ADMive");
 	registry.add<AdUnicorn>("AdUnicorn");
+	registry.add<ADQorfe>("ADQorfe");
+	registry.add<AdHapo>("AdHapo");
 	registry.add<AdMission>("AdMission");
 }
 
