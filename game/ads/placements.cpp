@@ -7,6 +7,7 @@
 #include "engine/store/save_store.h"
 #include "game/ads/keys.h"
 #include "game/core/keys.h"
+#include "game/creatures/dog.h"
 #include "game/missions/missions.h"
 #include "game/player/double.h"
 #include "game/restaurant/stall.h"
@@ -253,7 +254,11 @@ void AdHapo::Show()
 
 void AdHapo::reward()
 {
-	callAll(hapo);
+	engine::GameObject *dog = hapo.get();
+	if(HapoFollow *follow = dog ? dog->get<HapoFollow>() : nullptr)
+		follow->Revive();
+	else
+		warn("hapo names no dog to revive");
 }
 
 void AdMission::describe(engine::Fields<AdMission> &fields)

@@ -138,7 +138,7 @@ protected:
 // Revives the dog.
 class AdHapo final : public ButtonPlacement {
 public:
-	std::vector<engine::Call> hapo; // the dog's revival (HapoFollow.Revive on the dog)
+	engine::ObjectRef hapo; // the dog, whose HapoFollow is revived
 
 	void Show();
 

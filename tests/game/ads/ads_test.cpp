@@ -9,8 +9,11 @@
 #include "game/ads/ads.h"
 #include "game/ads/placements.h"
 #include "game/ads/stand_in_network.h"
+#include "game/core/keys.h"
 #include "game/core/vitals.h"
+#include "game/creatures/dog.h"
 #include "game/player/player_health_stafs.h"
+#include "game/restaurant/stall.h"
 #include "support/log_capture.h"
 #include "support/scene_fixture.h"
 
@@ -491,6 +494,73 @@ TEST_F(AdsTest, TheMiniGameRevivalFollowsItsFlags)
 		EXPECT_EQ(component<Poke>("Unicorn")->hits, c.uni);
 		EXPECT_EQ(component<Poke>("Ants")->hits, c.ants);
 	}
+}
+
+TEST_F(AdsTest, TheStallAdDoublesOneTotalBeforeTheSummaryPaysIt)
+{
+	loadPlacements(R"({"name": "Summary", "active": false, "components": [)" +
+	                   placement("ADQorfe", R"("btn": "Canvas/Summary/Coins", "btnXp": "Canvas/Summary/Xps",
+	                   "MoshtriCode": "Counter", "requestOnShow": true)") +
+	                   R"(], "children": [
+	                   {"name": "Coin", "components": [{"Label": {}}]}, {"name": "Xp", "components": [{"Label": {}}]},
+	                   {"name": "Coins", "components": [{"RectTransform": {"pos": [0, -300], "size": [100, 50]}},
+	                       {"Image": {}}, {"Button": {"interactable": false,
+	                       "onClick": [{"target": "Canvas/Summary", "call": "ADQorfe.Show", "args": ["coin"]}]}}]},
+	                   {"name": "Xps", "components": [{"RectTransform": {"pos": [0, 300], "size": [100, 50]}},
+	                       {"Image": {}}, {"Button": {"interactable": false,
+	                       "onClick": [{"target": "Canvas/Summary", "call": "ADQorfe.Show", "args": ["xp"]}]}}]}]})",
+	               R"({"name": "Counter", "components": [{"Moshtari": {"Finish": "Canvas/Summary"}}]})");
+	game::Moshtari &sale = *component<game::Moshtari>("Counter");
+	sale.KolDaramad = 40;
+	sale.KolXp = 4;
+	seconds(4.2); // no customers: the summary comes up after 3 s and asks for its ad
+	ASSERT_TRUE(shown("Canvas/Summary"));
+	EXPECT_TRUE(interactable("Canvas/Summary/Coins"));
+	EXPECT_TRUE(interactable("Canvas/Summary/Xps"));
+
+	// A skipped ad doubles nothing.
+	tap("Canvas/Summary/Coins");
+	network().finishPlaying(false);
+	EXPECT_EQ(sale.KolDaramad, 40);
+	seconds(1.1);
+	tap("Canvas/Summary/Coins");
+	network().finishPlaying(true);
+	EXPECT_EQ(sale.KolDaramad, 80);
+	EXPECT_EQ(sale.KolXp, 4);
+	EXPECT_EQ(component<engine::Label>("Canvas/Summary/Coin")->text, "80");
+	EXPECT_FALSE(shown("Canvas/Summary/Coins"));
+	seconds(1.1);
+	tap("Canvas/Summary/Xps");
+	network().finishPlaying(true);
+	EXPECT_EQ(sale.KolXp, 8);
+	EXPECT_EQ(component<engine::Label>("Canvas/Summary/Xp")->text, "8");
+	sale.CloseFinish();
+	EXPECT_EQ(store().getInt("Coin"), 80);
+}
+
+TEST_F(AdsTest, TheDogAdRevivesTheDeadDog)
+{
+	store().setInt(game::core_keys::kDogDead, 1);
+	loadPlacements(
+	    R"({"name": "Down", "active": false, "components": [)" +
+	        placement("AdHapo", R"("btn": "Canvas/Down/Ad", "hapo": "Hapo", "requestOnShow": true)") +
+	        R"(], "children": [{"name": "Ad", "components": [{"RectTransform": {"size": [100, 50]}},
+	                       {"Image": {}}, {"Button": {"interactable": false,
+	                       "onClick": [{"target": "Canvas/Down", "call": "AdHapo.Show"}]}}]}]})",
+	    R"({"name": "Hapo", "components": [{"HapoFollow": {"ReviveBtn": "Canvas/Down"}}]})");
+	game::HapoFollow &dog = *component<game::HapoFollow>("Hapo");
+	ASSERT_TRUE(dog.DownShod);
+	ASSERT_TRUE(shown("Canvas/Down"));
+	seconds(1.1);
+	tap("Canvas/Down/Ad");
+	network().finishPlaying(true, false); // completed but not rewarded
+	EXPECT_TRUE(dog.DownShod);
+	seconds(1.1);
+	tap("Canvas/Down/Ad");
+	network().finishPlaying(true);
+	EXPECT_FALSE(dog.DownShod);
+	EXPECT_EQ(store().getInt(game::core_keys::kDogDead), 0);
+	EXPECT_FALSE(shown("Canvas/Down"));
 }
 
 TEST_F(AdsTest, AKeyOrZoneOfTheWrongFormIsRefused)
