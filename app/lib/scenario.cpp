@@ -8,6 +8,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
+#include "game/ads/ads.h"
+#include "game/ads/stand_in_network.h"
 #include "game/register_components.h"
 #include "platform/headless/screenshot.h"
 
@@ -147,6 +149,9 @@ private:
 	void expectCount(const Line &line);
 	void expectText(const Line &line);
 	void expectSound(const Line &line);
+	// The stand-in ad network
+	void cmdAds(const Line &line);
+	void applyAdSupply();
 	// Printing
 	void cmdPrint(const Line &line);
 	void cmdScreenshot(const Line &line);
@@ -166,29 +171,18 @@ private:
 	std::map<std::string, int> heldFingers_; // target -> finger of a hold or drag
 	std::map<int, engine::Vec2> fingerAt_;   // finger -> last screen position
 	int nextFinger_ = 100;                   // fingers the runner hands out
+	game::StandInAdNetwork::Supply adSupply_ = game::StandInAdNetwork::Supply::Ads; // held over launches
+	std::string adError_;                                                           // its error message
 };
 
 const Runner::Command Runner::kCommands[] = {
-    {"start", &Runner::cmdStart},
-    {"scene", &Runner::cmdScene},
-    {"quit", &Runner::cmdClose},
-    {"kill", &Runner::cmdClose},
-    {"pause", &Runner::cmdBackground},
-    {"resume", &Runner::cmdBackground},
-    {"frames", &Runner::cmdFrames},
-    {"wait", &Runner::cmdWait},
-    {"timescale", &Runner::cmdTimescale},
-    {"tap", &Runner::cmdPress},
-    {"hold", &Runner::cmdPress},
-    {"release", &Runner::cmdRelease},
-    {"drag", &Runner::cmdDrag},
-    {"finger", &Runner::cmdFinger},
-    {"key", &Runner::cmdKey},
-    {"call", &Runner::cmdCall},
-    {"set", &Runner::cmdSet},
-    {"expect", &Runner::cmdExpect},
-    {"print", &Runner::cmdPrint},
-    {"screenshot", &Runner::cmdScreenshot},
+    {"start", &Runner::cmdStart},   {"scene", &Runner::cmdScene},      {"quit", &Runner::cmdClose},
+    {"kill", &Runner::cmdClose},    {"pause", &Runner::cmdBackground}, {"resume", &Runner::cmdBackground},
+    {"frames", &Runner::cmdFrames}, {"wait", &Runner::cmdWait},        {"timescale", &Runner::cmdTimescale},
+    {"tap", &Runner::cmdPress},     {"hold", &Runner::cmdPress},       {"release", &Runner::cmdRelease},
+    {"drag", &Runner::cmdDrag},     {"finger", &Runner::cmdFinger},    {"key", &Runner::cmdKey},
+    {"call", &Runner::cmdCall},     {"set", &Runner::cmdSet},          {"expect", &Runner::cmdExpect},
+    {"ads", &Runner::cmdAds},       {"print", &Runner::cmdPrint},      {"screenshot", &Runner::cmdScreenshot},
 };
 
 const Runner::Command Runner::kExpectations[] = {
@@ -226,6 +220,7 @@ bool Runner::ensureGame()
 		game_.reset();
 		return false;
 	}
+	applyAdSupply();
 	return true;
 }
 
@@ -786,6 +781,53 @@ void Runner::expectSound(const Line &line)
 	const bool got = std::find(started.begin(), started.end(), line.word(2)) != started.end();
 	started.clear();
 	check(got == want, "sound " + line.word(2) + " " + line.word(3), got ? "true" : "false");
+}
+
+// The stand-in ad network ----------------------------------------------------------------------------
+
+void Runner::applyAdSupply()
+{
+	if(game::StandInAdNetwork *network = game::adsOf(game_->engine()).standIn())
+		network->setSupply(adSupply_, adError_);
+}
+
+void Runner::cmdAds(const Line &line)
+{
+	using Supply = game::StandInAdNetwork::Supply;
+	line.atLeast(
+	    2, "ads fill|none|offline|expire | ads error MESSAGE | ads finish completed|skipped|unrewarded");
+	const std::string &what = line.word(1);
+	const bool supply = what == "fill" || what == "none" || what == "offline";
+	if(supply || what == "expire")
+		line.exactly(2, "ads fill|none|offline|expire");
+	else if(what == "error" || what == "finish")
+		line.exactly(3, what == "error" ? "ads error MESSAGE" : "ads finish completed|skipped|unrewarded");
+	else
+		throw Malformed{"unknown ads command \"" + what + "\"" +
+		                engine::didYouMean(what, {"fill", "none", "error", "offline", "expire", "finish"})};
+	const std::string how = what == "finish" ? line.word(2) : std::string();
+	if(what == "finish" && how != "completed" && how != "skipped" && how != "unrewarded")
+		throw Malformed{"usage: ads finish completed|skipped|unrewarded"};
+	if(supply || what == "error") {
+		adSupply_ = what == "fill"      ? Supply::Ads
+		            : what == "none"    ? Supply::NoAds
+		            : what == "offline" ? Supply::Offline
+		                                : Supply::Error;
+		adError_ = what == "error" ? line.word(2) : std::string();
+	}
+	if(!ensureGame())
+		return;
+	game::StandInAdNetwork *network = game::adsOf(game_->engine()).standIn();
+	if(!network) {
+		fail("the game runs another ad network than the stand-in");
+		return;
+	}
+	if(supply || what == "error")
+		applyAdSupply();
+	else if(what == "expire")
+		network->expireAll();
+	else if(!network->finishPlaying(how != "skipped", how == "completed"))
+		fail("ads finish " + how + ": no ad is playing");
 }
 
 // Printing -------------------------------------------------------------------------------------------
