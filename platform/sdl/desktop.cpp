@@ -109,6 +109,10 @@ const char *keyName(SDL_Scancode code)
 		return "space";
 	case SDL_SCANCODE_E:
 		return "e";
+	case SDL_SCANCODE_G:
+		return "g";
+	case SDL_SCANCODE_H:
+		return "h";
 	case SDL_SCANCODE_I:
 		return "i";
 	case SDL_SCANCODE_J:
