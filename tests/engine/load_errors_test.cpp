@@ -259,6 +259,9 @@ TEST(DidYouMean, SuggestsTheClosestNameOrNone)
 	    {"postion", "position"}, // a letter missing in a longer name
 	    {"Lamp", ""},            // nothing close
 	    {"Scarecrow", ""},
+	    {"Imagexy", "Image"},    // as far as a name of its length may be
+	    {"Imagexyz", ""},        // one edit too far
+	    {"Lbael", "Label"},      // a swap counted as one edit even when the count stops early
 	};
 	for(const auto &[wrong, want] : cases)
 		EXPECT_EQ(engine::closestName(wrong, names), want) << wrong;
