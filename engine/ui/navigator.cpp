@@ -106,7 +106,7 @@ void ButtonNavigator::placeFrame()
 	if(!marker)
 		return;
 	GameObject *target = focused();
-	if(!target) {
+	if(!target || target->get<Button>()->tab) { // a tab shows its own highlight
 		marker->setActive(false);
 		return;
 	}
@@ -156,15 +156,22 @@ void ButtonNavigator::onTick()
 	}
 	heldDir_ = dir;
 	if(step)
-		if(GameObject *next = nearestToward(dir))
+		if(GameObject *next = nearestToward(dir)) {
 			focus_ = refTo(next);
+			if(next->get<Button>()->tab)
+				press(*next); // stepping onto a tab chooses it
+		}
 	placeFrame();
 	if(!pressAction.empty() && input.actionPressed(pressAction))
-		if(GameObject *target = focused()) {
-			Button *b = target->get<Button>();
-			b->pointerDown({});
-			b->pointerUp({}, true);
-		}
+		if(GameObject *target = focused())
+			press(*target);
+}
+
+void ButtonNavigator::press(GameObject &target)
+{
+	Button *b = target.get<Button>();
+	b->pointerDown({});
+	b->pointerUp({}, true);
 }
 
 } // namespace engine

@@ -158,5 +158,24 @@ TEST_F(Navigator, ConfirmClicksTheFocusedButtonOnlyWhileThePanelShows)
 	EXPECT_TRUE(object("C/Frame")->activeInHierarchy());
 }
 
+TEST_F(Navigator, ATabIsChosenAsTheFocusReachesItAndCarriesNoFrame)
+{
+	component<engine::Button>("C/Panel/A")->tab = true; // A and B: a row of tabs above the slots C and D
+	component<engine::Button>("C/Panel/B")->tab = true;
+	step(1);
+	EXPECT_EQ(focus(), "A");
+	EXPECT_FALSE(object("C/Frame")->activeInHierarchy()) << "the first tab's own highlight marks it";
+	EXPECT_TRUE(clicks().empty()) << "the panel showing chooses no tab";
+	push("right");
+	EXPECT_EQ(clicks(), (Lines{"B"}));
+	EXPECT_FALSE(object("C/Frame")->activeInHierarchy());
+	push("down");
+	EXPECT_EQ(focus(), "D");
+	EXPECT_TRUE(object("C/Frame")->activeInHierarchy());
+	push("up");
+	confirm();
+	EXPECT_EQ(clicks(), (Lines{"B", "B", "B"})) << "back onto the tab, then confirm on it";
+}
+
 } // namespace
 } // namespace enginetest
