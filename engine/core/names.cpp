@@ -1,11 +1,36 @@
 #include "engine/core/names.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace engine {
 
 namespace {
+
+// A letter with its case dropped, as names are compared.
+unsigned char folded(char c)
+{
+	return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// A floor under the edits between a name and the wrong one whose letter counts `wrongCount` holds (case
+// folded): the letters one has that the other lacks, counted for the side with more. Each edit changes that
+// by one at most and a swap not at all, so a far candidate is ruled out in one pass over its letters.
+// `taken` is all zeros and is left so.
+std::size_t lettersApart(std::size_t wrongSize, const std::array<std::size_t, 256> &wrongCount,
+                         std::string_view candidate, std::array<std::size_t, 256> &taken)
+{
+	std::size_t shared = 0;
+	for(char c : candidate)
+		if(taken[folded(c)] < wrongCount[folded(c)]) {
+			++taken[folded(c)];
+			++shared;
+		}
+	for(char c : candidate)
+		taken[folded(c)] = 0;
+	return std::max(wrongSize - shared, candidate.size() - shared);
+}
 
 // Edits between two names, letter case ignored; swapping two neighbouring letters is one edit. Counting
 // stops at `limit`: a distance of `limit` or more reads as `limit`, so a far candidate costs little (a load
@@ -14,9 +39,7 @@ std::size_t distance(std::string_view a, std::string_view b, std::size_t limit)
 {
 	if((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) >= limit)
 		return limit;
-	auto same = [](char x, char y) {
-		return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-	};
+	auto same = [](char x, char y) { return folded(x) == folded(y); };
 	// Three rows of the table: this one, the one before and the one before that (for a swap).
 	std::vector<std::size_t> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
 	for(std::size_t j = 0; j <= b.size(); ++j)
@@ -47,7 +70,12 @@ std::string closestName(std::string_view wrong, const std::vector<std::string> &
 {
 	std::string best;
 	std::size_t bestDistance = std::max<std::size_t>(2, wrong.size() / 3) + 1;
+	std::array<std::size_t, 256> wrongCount{}, taken{};
+	for(char c : wrong)
+		++wrongCount[folded(c)];
 	for(const std::string &c : candidates) {
+		if(lettersApart(wrong.size(), wrongCount, c, taken) >= bestDistance)
+			continue;
 		const std::size_t d = distance(wrong, c, bestDistance);
 		if(d < bestDistance) {
 			bestDistance = d;
