@@ -10,6 +10,7 @@
 #include "game/fishing/register.h"
 #include "game/inventory/register.h"
 #include "game/minigames/register.h"
+#include "game/missions/register.h"
 #include "game/player/register.h"
 #include "game/presentation/register.h"
 #include "game/ranch/register.h"
@@ -34,6 +35,7 @@ void registerComponents(engine::ComponentRegistry &registry)
 	registerWorldComponents(registry);
 	registerFamilyComponents(registry);
 	registerMinigamesComponents(registry);
+	registerMissionsComponents(registry);
 	registerAdsComponents(registry);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
+#include "game/ads/ads.h"
 #include "game/register_components.h"
 
 #include <fstream>
@@ -79,6 +80,8 @@ int checkContent(const std::filesystem::path &root, std::ostream &out)
 		if(auto controller = engine::loadAnimController(content, name, errors))
 			engine::checkAnimEvents(*controller, registry, errors);
 	}
+	for(engine::LoadError &e : game::checkAdSettings(content))
+		errors.push_back(std::move(e));
 	if(content.startScene().empty() || !content.findScene(content.startScene()))
 		errors.push_back({"game.json", "/startScene", "",
 		                  "the start scene \"" + content.startScene() + "\" does not exist"});

@@ -82,6 +82,12 @@ Content::Content(fs::path root) : root_(std::move(root))
 {}
 Content::~Content() = default;
 
+const std::string *Content::setting(std::string_view name) const
+{
+	auto it = settings_.find(name);
+	return it == settings_.end() ? nullptr : &it->second;
+}
+
 int Content::sortingRank(std::string_view layer) const
 {
 	for(std::size_t i = 0; i < sortingLayers_.size(); ++i)
@@ -111,6 +117,17 @@ bool Content::index(std::vector<LoadError> &errors)
 				const auto d = std::find(sortingLayers_.begin(), sortingLayers_.end(), "Default");
 				defaultRank_ = d == sortingLayers_.end() ? 0 : static_cast<int>(d - sortingLayers_.begin());
 			}
+		if(game.contains("settings")) {
+			if(!game["settings"].is_object())
+				errors.push_back({"game.json", "/settings", "", "expected an object of named texts"});
+			else
+				for(const auto &[name, value] : game["settings"].items()) {
+					if(value.is_string())
+						settings_[name] = value.get<std::string>();
+					else
+						errors.push_back({"game.json", "/settings/" + name, "", "expected a text"});
+				}
+		}
 	}
 	for(const fs::path &p : jsonFiles(root_ / "scenes")) {
 		const std::string rel = fs::relative(p, root_).generic_string();

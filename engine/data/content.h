@@ -48,6 +48,8 @@ public:
 	const std::vector<std::string> &sortingLayers() const { return sortingLayers_; }
 	// Where a sorting layer stands, back to front; a layer not listed stands with "Default" (or first).
 	int sortingRank(std::string_view layer) const;
+	// A text of game.json's "settings" (the ad network's application key and zone), or nullptr.
+	const std::string *setting(std::string_view name) const;
 
 	// Adds an in-memory template (tests).
 	void addTemplate(std::string name, std::string_view json, std::vector<LoadError> &errors);
@@ -66,6 +68,7 @@ private:
 	std::string demoScenario_;                                             // from game.json
 	std::vector<std::string> sortingLayers_{"Ground", "Default", "Front"}; // from game.json, back to front
 	int defaultRank_ = 1;                                                  // where "Default" stands in them
+	std::map<std::string, std::string, std::less<>> settings_;             // from game.json's "settings"
 };
 
 } // namespace engine

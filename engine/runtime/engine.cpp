@@ -146,6 +146,8 @@ void Engine::frame(double realDt)
 		s.routinePass();
 		s.animatePass();
 		s.lateTickPass();
+		for(std::size_t i = 0; i < services_.size(); ++i)
+			services_[i].second->frameEnd();
 		s.flush();
 	} else {
 		pointerQueue_.clear();

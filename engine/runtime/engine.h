@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,15 @@ struct PointerTarget {
 	GameObject *object = nullptr; // the widget or collider object that takes it, or nullptr
 	bool ui = false;              // a UI widget (else a world collider or nothing)
 	bool interactable = false;    // the widget takes presses (a non-interactable button swallows them)
+};
+
+// A system that lives as long as its engine, across scene loads (an ad network's client); made on first
+// use through Engine::service.
+class EngineService {
+public:
+	virtual ~EngineService() = default;
+	// At the end of each frame, after the late ticks and before the frame's flush.
+	virtual void frameEnd() {}
 };
 
 class Engine {
@@ -114,6 +125,12 @@ public:
 	// Runs before a new scene replaces the old one (the store flushes here).
 	std::function<void()> onSceneChange;
 
+	// The engine's service of type T, made on first use as T(engine).
+	template <class T>
+	T &service();
+	template <class T>
+	T *findService() const;
+
 private:
 	void routePointers();
 	void completeLoad();
@@ -130,13 +147,15 @@ private:
 	double accumulator_ = 0;                    // scaled seconds not yet stepped by physics
 	std::unique_ptr<TemplateSource> templates_; // the content's templates, for scenes to copy
 	SceneHost host_;                            // what scenes reach of this engine
-	std::unique_ptr<Scene> scene_;              // the active scene
-	std::shared_ptr<LoadState> pending_;        // a requested load
-	bool pendingAsync_ = false;                 // pending_ waits for the next frame's end
-	std::uint32_t sceneSerial_ = 0;             // last issued scene serial
-	int loadsCompleted_ = 0;                    // completed scene loads
-	bool quitRequested_ = false;                // the exit button was pressed
-	std::vector<PointerEvent> pointerQueue_;    // events for this frame's routing
+	std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>>
+	    services_;                           // engine-wide systems, freed after the scene
+	std::unique_ptr<Scene> scene_;           // the active scene
+	std::shared_ptr<LoadState> pending_;     // a requested load
+	bool pendingAsync_ = false;              // pending_ waits for the next frame's end
+	std::uint32_t sceneSerial_ = 0;          // last issued scene serial
+	int loadsCompleted_ = 0;                 // completed scene loads
+	bool quitRequested_ = false;             // the exit button was pressed
+	std::vector<PointerEvent> pointerQueue_; // events for this frame's routing
 	struct Press {
 		int finger = 0;  // which finger
 		ObjectId button; // the button it went down on, or null
@@ -144,5 +163,23 @@ private:
 	};
 	std::vector<Press> presses_; // fingers that are down
 };
+
+template <class T>
+T &Engine::service()
+{
+	if(T *s = findService<T>())
+		return *s;
+	services_.emplace_back(typeid(T), std::make_unique<T>(*this));
+	return static_cast<T &>(*services_.back().second);
+}
+
+template <class T>
+T *Engine::findService() const
+{
+	for(const auto &[type, s] : services_)
+		if(type == typeid(T))
+			return static_cast<T *>(s.get());
+	return nullptr;
+}
 
 } // namespace engine

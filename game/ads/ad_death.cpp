@@ -1,7 +1,5 @@
 #include "game/ads/ad_death.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/object.h"
 #include "engine/store/save_store.h"
 #include "game/ads/keys.h"
 #include "game/player/death_btns.h"
@@ -10,27 +8,43 @@ namespace game {
 
 void AdDeath::describe(engine::Fields<AdDeath> &fields)
 {
+	describePlacement(fields);
+	fields.add("btn", &AdDeath::btn);
+	fields.add("txt", &AdDeath::txt);
 	fields.action("Show", &AdDeath::Show);
-	fields.action("AdFinished", &AdDeath::AdFinished);
 }
 
 void AdDeath::Show(std::string ItemName)
 {
-	store().setString(ads_keys::kAdItem2, ItemName);
-	// No network on the desktop: the ad is watched to its end at once.
-	AdFinished(true, true);
+	showAd([&] { store().setString(ads_keys::kAdItem2, ItemName); });
 }
 
-void AdDeath::AdFinished(bool completed, bool rewarded)
+void AdDeath::adState(AdState state, const std::string &text)
 {
-	engine::log::info(std::string("ad finished: completed ") + (completed ? "true" : "false") +
-	                  ", rewarded " + (rewarded ? "true" : "false"));
-	if(!completed || !rewarded)
-		return;
+	engine::Label *label = txt.get();
+	switch(state) {
+	case AdState::Ready:
+		setInteractable(btn, true);
+		break;
+	case AdState::NoAd:
+		break; // the button stays as it was
+	case AdState::Spent:
+		setInteractable(btn, false);
+		return; // the status keeps its last outcome
+	default:
+		setInteractable(btn, false);
+		break;
+	}
+	if(label)
+		label->text = text;
+}
+
+void AdDeath::reward()
+{
 	// "khali" once paid, so a second finished result for the same show pays nothing.
-	if(store().getString(ads_keys::kAdItem2) != "revive")
+	if(store().getString(ads_keys::kAdItem2) != ads_keys::kRevive)
 		return;
-	store().setString(ads_keys::kAdItem2, "khali");
+	store().setString(ads_keys::kAdItem2, ads_keys::kKhali);
 	if(DeathBtns *buttons = get<DeathBtns>())
 		buttons->reviveAD();
 }

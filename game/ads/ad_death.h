@@ -1,22 +1,29 @@
 #pragma once
-// AdDeath: the death screen's reward-ad placement. This desktop build has no ad network, so a show counts
-// at once as a completed, rewarded ad; the rewarded-ad work completes it (the network's setup, requests,
-// the availability text and the button's state).
+// AdDeath: the death screen's reward-ad placement: a revival on the spot, free, once per ad watched.
 
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
+#include "game/ads/placement.h"
 
 #include <string>
 
 namespace game {
 
 // On the death screen next to DeathBtns, whose reviveAD it calls when an ad pays.
-class AdDeath final : public engine::Component {
+class AdDeath final : public Placement {
 public:
-	void Show(std::string ItemName);                // the show button: "AdItem2" = ItemName, then the ad
-	void AdFinished(bool completed, bool rewarded); // the ad's end: pays the revival once per show
+	engine::ObjectRef btn;          // the ad button, interactable while an ad is ready
+	engine::Ref<engine::Label> txt; // the status: ready, no ad, an error, no network, expiring
+
+	void Show(std::string ItemName); // "AdItem2" = ItemName ("revive"), then the ad held ready
 
 	static void describe(engine::Fields<AdDeath> &fields);
+
+protected:
+	void adState(AdState state, const std::string &text) override;
+	void reward() override; // pays the revival once per show: "AdItem2" turns "khali"
 };
 
 } // namespace game

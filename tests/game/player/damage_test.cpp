@@ -4,7 +4,6 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/engine.h"
-#include "game/ads/ad_death.h"
 #include "game/core/save_position.h"
 #include "game/player/death_btns.h"
 #include "game/player/looks.h"
@@ -63,7 +62,7 @@ protected:
 			{"name": "Canvas", "components": [{"Canvas": {}}], "children": [
 				{"name": "Doresh"}, {"name": "Poison", "active": false},
 				{"name": "Death", "active": false, "components": [{"DeathBtns": {"LoadingSc": "Canvas/Death/Loading",
-					"ItemName": ["choob", "sang", "barg", "ostokhon", "pashm", "post"]}}, {"AdDeath": {}}],
+					"ItemName": ["choob", "sang", "barg", "ostokhon", "pashm", "post"]}}],
 					"children": [{"name": "Loading", "active": false}]}]}]})");
 		step();
 	}
@@ -231,29 +230,6 @@ TEST_F(DamageTest, SoulRevivalCostsLevelPlusFifteen)
 		step();
 		EXPECT_EQ(component<engine::Animator>("PLAYER")->state, c.revived ? "Idle" : "Dead");
 	}
-}
-
-TEST_F(DamageTest, AdRevivalIsFreeAndPaysOncePerShow)
-{
-	store().setInt("roh", 0);
-	loadMap();
-	dieAndWaitForTheScreen();
-	game::AdDeath &ad = *component<game::AdDeath>("Canvas/Death");
-	ad.Show("revive");
-	EXPECT_FALSE(vitals().dead);
-	EXPECT_FALSE(shown("Canvas/Death"));
-	EXPECT_EQ(store().getString("AdItem2"), "khali");
-	EXPECT_EQ(vitals().CurHealth, 100);
-
-	// A second finished result of the same show, an ad shown for something else, or one not rewarded: nothing.
-	dieAndWaitForTheScreen();
-	ad.AdFinished(true, true);
-	ad.Show("coin");
-	store().setString("AdItem2", "revive");
-	ad.AdFinished(true, false);
-	ad.AdFinished(false, true);
-	EXPECT_TRUE(vitals().dead);
-	EXPECT_TRUE(shown("Canvas/Death"));
 }
 
 TEST_F(DamageTest, RespawnCutsTheMaterialsOnceAndLoadsTheMapAtItsOrigin)

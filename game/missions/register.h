@@ -1,0 +1,12 @@
+#pragma once
+// Registers the delivery missions' components.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void registerMissionsComponents(engine::ComponentRegistry &registry);
+
+} // namespace game
