@@ -5,7 +5,7 @@
 #include "app/lib/scenario_target.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"

@@ -5,7 +5,7 @@
 #include "engine/data/content.h"
 #include "engine/data/json_parse.h"
 #include "engine/data/loader.h"
-#include "engine/scene/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
