@@ -79,4 +79,23 @@ TEST(KitchenContent, EveryProductHasAnEdibleFoodSlotAndCookedItemsWaitHeld)
 	}
 }
 
+// A page tab the focus can walk onto must choose its page as it arrives, as the keys and the gamepad expect.
+TEST(KitchenContent, EveryPageTabOfTheForgeBenchAndKitchenIsATab)
+{
+	for(const char *screen : {"forge_screen", "crafting_menu", "kitchen_screen"}) {
+		std::function<void(const json &)> visit = [&](const json &node) {
+			bool pageTab = false, tab = false;
+			for(const json &component : node.value("components", json::array())) {
+				pageTab = pageTab || component.contains("changecraft");
+				if(component.contains("Button"))
+					tab = component["Button"].value("tab", false);
+			}
+			EXPECT_TRUE(!pageTab || tab) << screen << ": " << node.value("name", "") << " is not a tab";
+			for(const json &child : node.value("children", json::array()))
+				visit(child);
+		};
+		visit(templateFile(screen));
+	}
+}
+
 } // namespace
