@@ -133,6 +133,7 @@ private:
 	void cmdDrag(const Line &line);
 	void cmdFinger(const Line &line);
 	void cmdKey(const Line &line);
+	void cmdPad(const Line &line);
 	// Calling and setting
 	void cmdCall(const Line &line);
 	void cmdSet(const Line &line);
@@ -169,26 +170,13 @@ private:
 };
 
 const Runner::Command Runner::kCommands[] = {
-    {"start", &Runner::cmdStart},
-    {"scene", &Runner::cmdScene},
-    {"quit", &Runner::cmdClose},
-    {"kill", &Runner::cmdClose},
-    {"pause", &Runner::cmdBackground},
-    {"resume", &Runner::cmdBackground},
-    {"frames", &Runner::cmdFrames},
-    {"wait", &Runner::cmdWait},
-    {"timescale", &Runner::cmdTimescale},
-    {"tap", &Runner::cmdPress},
-    {"hold", &Runner::cmdPress},
-    {"release", &Runner::cmdRelease},
-    {"drag", &Runner::cmdDrag},
-    {"finger", &Runner::cmdFinger},
-    {"key", &Runner::cmdKey},
-    {"call", &Runner::cmdCall},
-    {"set", &Runner::cmdSet},
-    {"expect", &Runner::cmdExpect},
-    {"print", &Runner::cmdPrint},
-    {"screenshot", &Runner::cmdScreenshot},
+    {"start", &Runner::cmdStart},   {"scene", &Runner::cmdScene},      {"quit", &Runner::cmdClose},
+    {"kill", &Runner::cmdClose},    {"pause", &Runner::cmdBackground}, {"resume", &Runner::cmdBackground},
+    {"frames", &Runner::cmdFrames}, {"wait", &Runner::cmdWait},        {"timescale", &Runner::cmdTimescale},
+    {"tap", &Runner::cmdPress},     {"hold", &Runner::cmdPress},       {"release", &Runner::cmdRelease},
+    {"drag", &Runner::cmdDrag},     {"finger", &Runner::cmdFinger},    {"key", &Runner::cmdKey},
+    {"pad", &Runner::cmdPad},       {"call", &Runner::cmdCall},        {"set", &Runner::cmdSet},
+    {"expect", &Runner::cmdExpect}, {"print", &Runner::cmdPrint},      {"screenshot", &Runner::cmdScreenshot},
 };
 
 const Runner::Command Runner::kExpectations[] = {
@@ -558,6 +546,30 @@ void Runner::cmdKey(const Line &line)
 		engine()->input.keyDown(line.word(2));
 	else
 		engine()->input.keyUp(line.word(2));
+}
+
+void Runner::cmdPad(const Line &line)
+{
+	constexpr const char *kUsage = "usage: pad down|up BUTTON or pad stick X Y";
+	const bool stick = line.size() > 1 && line.word(1) == "stick";
+	if(stick) {
+		line.exactly(4, "pad stick X Y");
+		const double x = line.number(2), y = line.number(3);
+		if(x < -1 || x > 1 || y < -1 || y > 1)
+			throw Malformed{"pad stick takes each axis from -1 to 1"};
+		if(ensureGame())
+			engine()->input.gamepadStick = {static_cast<float>(x), static_cast<float>(y)};
+		return;
+	}
+	line.exactly(3, "pad down|up BUTTON");
+	if(line.word(1) != "down" && line.word(1) != "up")
+		throw Malformed{kUsage};
+	if(!ensureGame())
+		return;
+	if(line.word(1) == "down")
+		engine()->input.buttonDown(line.word(2));
+	else
+		engine()->input.buttonUp(line.word(2));
 }
 
 // Calling and setting --------------------------------------------------------------------------------
