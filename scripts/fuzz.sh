@@ -32,7 +32,7 @@ mkdir -p "$out"
 (
 	flock 9
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-8}" >/dev/null
+	cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-3}" >/dev/null
 ) 9>"$out/.build-lock"
 
 seeds=$out/seeds/$target

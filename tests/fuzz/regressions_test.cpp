@@ -10,8 +10,17 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace fuzz {
+// Names a target in the test's output.
+void PrintTo(const Target &target, std::ostream *out)
+{
+	*out << target.name;
+}
+} // namespace fuzz
 
 namespace {
 
