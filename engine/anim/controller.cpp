@@ -290,18 +290,10 @@ AnimCondition readCondition(const Reader &r, const AnimController &c, const Json
 	return cond;
 }
 
-} // namespace
-
-std::shared_ptr<const AnimController> loadAnimController(const Content &content, const std::string &name,
+// A controller from its document, or nullptr with the errors found.
+std::shared_ptr<const AnimController> readAnimController(const JsonAsset *asset, const std::string &name,
                                                          std::vector<LoadError> &errors)
 {
-	const JsonAsset *asset = content.findAnim(name);
-	if(!asset) {
-		errors.push_back(
-		    {"anims", "", "",
-		     "no animation controller \"" + name + "\"" + didYouMean(name, content.animNames())});
-		return nullptr;
-	}
 	const std::size_t before = errors.size();
 	const Reader r(asset->file, errors);
 	auto c = std::make_shared<AnimController>();
@@ -412,19 +404,51 @@ std::shared_ptr<const AnimController> loadAnimController(const Content &content,
 	return c;
 }
 
+} // namespace
+
+std::shared_ptr<const AnimController> loadAnimController(const Content &content, const std::string &name,
+                                                         std::vector<LoadError> &errors)
+{
+	const JsonAsset *asset = content.findAnim(name);
+	if(!asset) {
+		errors.push_back(
+		    {"anims", "", "",
+		     "no animation controller \"" + name + "\"" + didYouMean(name, content.animNames())});
+		return nullptr;
+	}
+	// Read once per indexed document: every animator of a scene (and of every reload) shares the result.
+	if(!asset->isBuilt) {
+		asset->built = readAnimController(asset, name, asset->builtErrors);
+		asset->isBuilt = true;
+	}
+	errors.insert(errors.end(), asset->builtErrors.begin(), asset->builtErrors.end());
+	return std::static_pointer_cast<const AnimController>(asset->built);
+}
+
 void checkAnimEvents(const AnimController &controller, const ComponentRegistry &registry,
                      std::vector<LoadError> &errors)
 {
-	std::set<std::string> offered;
-	for(const auto &type : registry.all())
-		for(const OperationInfo &op : type->operations)
-			offered.insert(op.name);
-	const std::vector<std::string> names(offered.begin(), offered.end());
+	auto offered = [&](const std::string &call) {
+		for(const auto &type : registry.all())
+			for(const OperationInfo &op : type->operations)
+				if(op.name == call)
+					return true;
+		return false;
+	};
+	// Every operation's name, gathered only when some call has none to suggest a near one.
+	std::vector<std::string> names;
 	for(const AnimClip &clip : controller.clips)
 		for(const AnimEvent &event : clip.events) {
 			const std::string &call = event.call;
-			if(offered.count(call))
+			if(offered(call))
 				continue;
+			if(names.empty()) {
+				std::set<std::string> all;
+				for(const auto &type : registry.all())
+					for(const OperationInfo &op : type->operations)
+						all.insert(op.name);
+				names.assign(all.begin(), all.end());
+			}
 			errors.push_back({controller.file,
 			                  "/clips/" + clip.name + "/events/" + std::to_string(event.source) + "/call", "",
 			                  "clip \"" + clip.name + "\": no component type has an operation \"" + call +

@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace engine {
 
@@ -159,7 +160,8 @@ private:
 	const ComponentRegistry &registry_;
 	std::vector<LoadError> &errors_;
 	std::vector<Pending> pending_;
-	std::map<Component *, std::set<std::string>> given_;
+	// The required fields each component was given, for the check that none is missing.
+	std::unordered_map<const Component *, std::vector<const FieldInfo *>> given_;
 	std::map<const GameObject *, Where> where_; // every object built, for located messages
 	int built_ = 0;                             // objects this load has built
 	bool stopped_ = false;                      // a runaway template was reported: nothing more is built
@@ -206,7 +208,9 @@ Value Builder::toValue(const Json &j, const std::string &file, const std::string
 		Value r;
 		r.kind = Value::Kind::List;
 		for(std::size_t i = 0; i < j.size(); ++i)
-			r.list.push_back(toValue(j[i], file, ptr + "/" + std::to_string(i), o));
+			// A plain element reports nothing, so its pointer is only spelled out for a list or an object.
+			r.list.push_back(j[i].is_primitive() ? toValue(j[i], file, ptr, o)
+			                                     : toValue(j[i], file, ptr + "/" + std::to_string(i), o));
 		return r;
 	}
 	// {"fa": "id"} or {"en": "id"}: a text from the string tables.
@@ -530,7 +534,6 @@ void Builder::addComponents(GameObject &o, const Json &j, const std::string &fil
 		planComponents(o, *ov.j, ov.file, ov.pointer, ov.pathBase(), true, plan);
 	for(PlannedComponent &p : plan) {
 		Component *c = o.add(*p.type);
-		given_[c];
 		for(Pending &set : p.sets) {
 			set.component = c;
 			pending_.push_back(set);
@@ -599,13 +602,16 @@ void Builder::checkSiblings(const std::vector<GameObject *> &siblings, const std
 
 void Builder::setFields()
 {
+	std::string at; // the field's JSON pointer, its buffer kept from field to field
 	for(const Pending &p : pending_) {
 		Component &c = *p.component;
 		const ComponentType &type = c.type();
 		SetContext ctx{&scene_, p.base, &content_, &c.object()};
 		for(auto it = p.fields->begin(); it != p.fields->end(); ++it) {
 			const std::string &key = it.key();
-			const std::string at = p.pointer + "/" + escapePointer(key);
+			at.assign(p.pointer);
+			at += '/';
+			at += escapePointer(key);
 			const FieldInfo *f = type.field(key);
 			if(!f && key == "enabled") {
 				// Every component may start switched off, as some pick-ups and effects do until called.
@@ -635,7 +641,8 @@ void Builder::setFields()
 				error(p.file, at, &c.object(), type.name + "." + key + ": " + err);
 				continue;
 			}
-			given_[&c].insert(key);
+			if(f->required)
+				given_[&c].push_back(f);
 			if(f->hasMin || f->hasMax) {
 				Value got = f->get(c);
 				std::vector<const Value *> nums;
@@ -660,8 +667,10 @@ void Builder::setFields()
 		Component *c = p.component;
 		if(!checked.insert(c).second)
 			continue;
+		const auto given = given_.find(c);
 		for(const FieldInfo &f : c->type().fields)
-			if(f.required && !given_[c].count(f.name))
+			if(f.required && (given == given_.end() || std::find(given->second.begin(), given->second.end(),
+			                                                     &f) == given->second.end()))
 				error(p.file, p.pointer, &c->object(),
 				      c->type().name + " needs the setting \"" + f.name + "\"");
 	}

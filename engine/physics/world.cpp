@@ -66,6 +66,12 @@ void PhysicsWorld::remove(Rigidbody &rb)
 		return;
 	Impl &im = *impl_;
 	const int i = rb.slot_;
+	if(scene_.tearingDown()) {
+		// The Box2D world goes with the scene, and the components are freed only after every onDestroy:
+		// the record stays as it is until then.
+		rb.slot_ = -1;
+		return;
+	}
 	for(ColliderRecord &r : im.colliders)
 		if(r.used && r.body == i && !r.ownBody) {
 			im.dropFixtures(r);
@@ -104,6 +110,12 @@ void PhysicsWorld::remove(Collider &c)
 		return;
 	Impl &im = *impl_;
 	ColliderRecord &r = im.colliders[c.slot_];
+	if(scene_.tearingDown()) {
+		// As for a Rigidbody: nothing in Box2D is taken apart; queries meanwhile no longer find it.
+		r.used = false;
+		c.slot_ = -1;
+		return;
+	}
 	im.switchOff(r);
 	r = ColliderRecord{};
 	im.freeColliders.push_back(c.slot_);

@@ -4,7 +4,9 @@
 #include "engine/core/id.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
+#include "engine/scene/host.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,10 @@ public:
 	Component(const Component &) = delete;
 	Component &operator=(const Component &) = delete;
 	virtual ~Component() = default;
+	// Components are made in the shared block pool, so those of one class lie together and a reloaded
+	// scene reuses the blocks of the last.
+	static void *operator new(std::size_t size);
+	static void operator delete(void *block, std::size_t size) noexcept;
 
 	// When the object is loaded or copied, before anyone else sees it.
 	virtual void onCreate() {}
@@ -80,10 +86,12 @@ public:
 
 	GameObject &object() const { return *object_; }
 	Scene &scene() const;
-	Engine &engine() const;
-	SaveStore &store() const;
-	Rng &rng() const;
-	const FrameTime &time() const;
+	// The engine's services come straight from the scene's host, not through the object and its scene,
+	// so a tick that asks for the time reads no more than the component and the host.
+	Engine &engine() const { return *host_->engine; }
+	SaveStore &store() const { return *host_->store; }
+	Rng &rng() const { return *host_->rng; }
+	const FrameTime &time() const { return *host_->time; }
 	RoutineSet routines() { return RoutineSet(*this); }
 	const ComponentType &type() const { return *type_; }
 	// Logs a warning that names this component's type and object: `Type on "Path": message`.
@@ -108,6 +116,7 @@ private:
 
 	GameObject *object_ = nullptr;        // owner; outlives the component
 	const ComponentType *type_ = nullptr; // registered type
+	const SceneHost *host_ = nullptr;     // the owning scene's host (engine, store, rng, time)
 	bool enabled_ = true;                 // hooks wanted
 	bool begun_ = false;                  // onBegin has run
 	bool dead_ = false;                   // removed or object destroyed

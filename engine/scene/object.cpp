@@ -1,5 +1,6 @@
 #include "engine/scene/object.h"
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 
@@ -20,6 +21,37 @@ Vec2 rotate(Vec2 v, float degrees)
 }
 
 } // namespace
+
+// Under the address sanitizer every object and component comes from the general allocator, so it can
+// tell each one's use after free and leaks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+void *GameObject::operator new(std::size_t size)
+{
+	return kPooled ? BlockPool::shared().allocate(size) : ::operator new(size);
+}
+void GameObject::operator delete(void *block, std::size_t size) noexcept
+{
+	kPooled ? BlockPool::shared().release(block, size) : ::operator delete(block);
+}
+void *Component::operator new(std::size_t size)
+{
+	return kPooled ? BlockPool::shared().allocate(size) : ::operator new(size);
+}
+void Component::operator delete(void *block, std::size_t size) noexcept
+{
+	kPooled ? BlockPool::shared().release(block, size) : ::operator delete(block);
+}
 
 GameObject::GameObject(Scene &scene, ObjectId id, std::string objectName)
     : name(std::move(objectName)), scene_(&scene), id_(id)
@@ -109,12 +141,34 @@ std::string GameObject::path() const
 	return p;
 }
 
+namespace {
+
+// An object's world position, rotation and scale, found in one walk up its parents (each ancestor is
+// visited once, where asking for each part on its own visited the upper ones again and again).
+struct WorldPlacement {
+	Vec3 position;  // world units
+	float rotation; // degrees
+	Vec2 scale;     // times
+};
+
+WorldPlacement placementOf(const GameObject &o)
+{
+	const GameObject *parent = o.parent();
+	if(!parent)
+		return {o.localPosition, o.localRotation, o.localScale};
+	const WorldPlacement p = placementOf(*parent);
+	const Vec2 xy =
+	    p.position.xy() + rotate({o.localPosition.x * p.scale.x, o.localPosition.y * p.scale.y}, p.rotation);
+	return {{xy.x, xy.y, p.position.z + o.localPosition.z},
+	        o.localRotation + p.rotation,
+	        {p.scale.x * o.localScale.x, p.scale.y * o.localScale.y}};
+}
+
+} // namespace
+
 Vec3 GameObject::worldPosition() const
 {
-	if(!parent_)
-		return localPosition;
-	Vec2 xy = parent_->localToWorld(localPosition.xy());
-	return {xy.x, xy.y, parent_->worldPosition().z + localPosition.z};
+	return parent_ ? placementOf(*this).position : localPosition;
 }
 
 void GameObject::setWorldPosition(Vec3 position)
@@ -123,8 +177,10 @@ void GameObject::setWorldPosition(Vec3 position)
 		localPosition = position;
 		return;
 	}
-	Vec2 xy = parent_->worldToLocal(position.xy());
-	localPosition = {xy.x, xy.y, position.z - parent_->worldPosition().z};
+	const WorldPlacement p = placementOf(*parent_);
+	const Vec2 v = rotate(position.xy() - p.position.xy(), -p.rotation);
+	localPosition = {p.scale.x != 0 ? v.x / p.scale.x : 0.0f, p.scale.y != 0 ? v.y / p.scale.y : 0.0f,
+	                 position.z - p.position.z};
 }
 
 float GameObject::worldRotation() const
@@ -142,15 +198,15 @@ Vec2 GameObject::worldScale() const
 
 Vec2 GameObject::localToWorld(Vec2 local) const
 {
-	Vec2 s = worldScale();
-	return worldPosition().xy() + rotate({local.x * s.x, local.y * s.y}, worldRotation());
+	const WorldPlacement p = placementOf(*this);
+	return p.position.xy() + rotate({local.x * p.scale.x, local.y * p.scale.y}, p.rotation);
 }
 
 Vec2 GameObject::worldToLocal(Vec2 world) const
 {
-	Vec2 s = worldScale();
-	Vec2 v = rotate(world - worldPosition().xy(), -worldRotation());
-	return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f};
+	const WorldPlacement p = placementOf(*this);
+	const Vec2 v = rotate(world - p.position.xy(), -p.rotation);
+	return {p.scale.x != 0 ? v.x / p.scale.x : 0.0f, p.scale.y != 0 ? v.y / p.scale.y : 0.0f};
 }
 
 Component *GameObject::add(const ComponentType &type)
@@ -166,6 +222,7 @@ void GameObject::attach(std::unique_ptr<Component> component, const ComponentTyp
 	Component *c = component.get();
 	c->object_ = this;
 	c->type_ = &type;
+	c->host_ = &scene_->host();
 	components_.push_back(std::move(component));
 	scene_->changedTree();
 	c->refreshLive();
@@ -210,23 +267,6 @@ Scene &Component::scene() const
 {
 	return object_->scene();
 }
-Engine &Component::engine() const
-{
-	return object_->scene().engine();
-}
-SaveStore &Component::store() const
-{
-	return *scene().host().store;
-}
-Rng &Component::rng() const
-{
-	return *scene().host().rng;
-}
-const FrameTime &Component::time() const
-{
-	return *scene().host().time;
-}
-
 void Component::warn(const std::string &message) const
 {
 	log::warn(type().name + " on \"" + object_->path() + "\": " + message);

@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
 	~GameObject();
 	GameObject(const GameObject &) = delete;
 	GameObject &operator=(const GameObject &) = delete;
+	// Made in the shared block pool, as components are.
+	static void *operator new(std::size_t size);
+	static void operator delete(void *block, std::size_t size) noexcept;
 
 	std::string name;              // unique among siblings where saved keys are built from it
 	std::string tag;               // what areas and queries test ("Player", "Items", ...)

@@ -84,6 +84,9 @@ public:
 	const SceneClock &clock() const { return clock_; }
 	double gameTime() const { return clock_.scaled; }
 	std::size_t componentCount() const { return components_.size(); }
+	// The scene is being freed: its components' onDestroy runs before its services go, so a service
+	// may skip taking apart what goes with it.
+	bool tearingDown() const { return tearingDown_; }
 	// Changes whenever an object is made, re-parented, shown, hidden or destroyed, or a component is added
 	// or removed; services compare it to know whether the tree may differ from what they last saw.
 	std::uint64_t treeVersion() const { return version_; }

@@ -421,15 +421,19 @@ class AnimLoadErrors : public AnimTest, public ::testing::WithParamInterface<Bad
 TEST_P(AnimLoadErrors, BadClipsAreLocated)
 {
 	addAnim("bad", GetParam().json);
-	std::vector<engine::LoadError> errors;
-	EXPECT_FALSE(engine::loadAnimController(content(), "bad", errors));
-	Lines texts;
-	for(const engine::LoadError &e : errors)
-		texts.push_back(e.toString());
-	ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(texts);
-	EXPECT_EQ(errors[0].file, "anims/bad.json");
-	EXPECT_EQ(errors[0].pointer, GetParam().pointer) << errors[0].toString();
-	EXPECT_NE(errors[0].message.find(GetParam().says), std::string::npos) << errors[0].toString();
+	// The controller is read once; every later load (the next animator, a reload) hears the same errors.
+	for(int load = 0; load < 2; ++load) {
+		SCOPED_TRACE("load " + std::to_string(load));
+		std::vector<engine::LoadError> errors;
+		EXPECT_FALSE(engine::loadAnimController(content(), "bad", errors));
+		Lines texts;
+		for(const engine::LoadError &e : errors)
+			texts.push_back(e.toString());
+		ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(texts);
+		EXPECT_EQ(errors[0].file, "anims/bad.json");
+		EXPECT_EQ(errors[0].pointer, GetParam().pointer) << errors[0].toString();
+		EXPECT_NE(errors[0].message.find(GetParam().says), std::string::npos) << errors[0].toString();
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(
