@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/save_store.h"
 #include "game/core/experience.h"
+#include "game/core/knocked_out.h"
 #include "game/creatures/check_animal.h"
 #include "game/creatures/keys.h"
 #include "game/creatures/random_move.h"
@@ -187,6 +188,9 @@ void AnimalHealth::Die()
 		anim->setTrigger("die");
 	if(auto *blink = findBelow<pelk>(object()))
 		blink->destroy();
+	// A fallen creature falls quiet: no growl from a corpse.
+	for(KnockedOut *k : object().getAll<KnockedOut>())
+		k->knockedOut();
 	engine::setActive(Pelk, true);
 	object().localPosition.z = kCorpseDepth;
 	spawn(blood, bloodAt);

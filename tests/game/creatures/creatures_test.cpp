@@ -15,6 +15,7 @@
 #include "game/player/looks.h"
 #include "game/player/player_health_stafs.h"
 #include "game/presentation/destroy_after_sec.h"
+#include "game/ranch/animal_sounds.h"
 #include "support/scene_fixture.h"
 
 #include <cmath>
@@ -278,10 +279,16 @@ TEST_F(CreaturesTest, AnAggressiveCreatureTurnsAboutWhenThePlayerIsBehind)
 
 TEST_F(CreaturesTest, ATwoStageCreatureBleedsFallsAsACorpseAndPaysOnlyWhenFinished)
 {
-	loadForest(creature("Deer", 0, ""), 3);
+	// With its calls, which fall quiet when it falls.
+	std::string deerData = creature("Deer", 0, "");
+	const std::string anim = R"({"animationFloat": {}})";
+	deerData.replace(deerData.find(anim), anim.size(),
+	                 anim + R"(, {"AudioSource": {}}, {"sedaHeyvonat": {}})");
+	loadForest(deerData, 3);
 	step();
 	AnimalHealth &deer = *health("Deer");
 	deer.TakeDamage(10);
+	EXPECT_FALSE(component<game::sedaHeyvonat>("Deer")->dead) << "bleeding, it still calls";
 	EXPECT_TRUE(object("Deer/Bleeding")->activeSelf()) << "exactly half bleeds";
 	EXPECT_TRUE(object("Deer/Wound")->activeSelf());
 	EXPECT_EQ(named("Hit"), 1);
@@ -294,6 +301,7 @@ TEST_F(CreaturesTest, ATwoStageCreatureBleedsFallsAsACorpseAndPaysOnlyWhenFinish
 	EXPECT_FALSE(walker("Deer")->enabled());
 	EXPECT_FALSE(component<game::CheckAnimal>("Deer")->enabled());
 	EXPECT_EQ(object("Deer/Eyes")->get<game::pelk>(), nullptr) << "no more blinking";
+	EXPECT_TRUE(component<game::sedaHeyvonat>("Deer")->dead) << "a corpse makes no calls";
 	EXPECT_TRUE(object("Deer/Eyes/Shut")->activeSelf());
 	EXPECT_FLOAT_EQ(object("Deer")->localPosition.z, 0.5f);
 	engine::GameObject *bleeding = scene().findByName("Bleeding");

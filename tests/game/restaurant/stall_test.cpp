@@ -49,7 +49,11 @@ protected:
 	}
 	game::OpenQorfe &stall() { return *component<game::OpenQorfe>("Stall"); }
 	game::Moshtari &line() { return *component<game::Moshtari>("Stall/Counter"); }
-	void at(int hours) { component<game::Clock>("Clock")->hours = hours; }
+	void at(int hours, int mins = 0)
+	{
+		component<game::Clock>("Clock")->hours = hours;
+		component<game::Clock>("Clock")->mins = mins;
+	}
 	int messages(const char *tag) { return static_cast<int>(scene().findAllByTag(tag).size()); }
 	bool shown(const std::string &path) { return object(path)->activeInHierarchy(); }
 	std::string text(const std::string &path) { return component<engine::Label>(path)->text; }
@@ -64,14 +68,16 @@ protected:
 TEST_F(StallTest, OpensOnceADayFromSevenToTwentyFiftyNineWithFoodInStock)
 {
 	struct Case {
-		int hours, day, openedDay; // openedDay -1: never opened
+		int hours, mins, day, openedDay; // openedDay -1: never opened
 		int soup;
 		const char *message; // nullptr: it opens
 	};
+	// The minute edges of the hours: 20:59 and 07:00 open, 21:00 and 06:59 refuse.
 	const Case cases[] = {
-	    {12, 0, -1, 1, nullptr}, // first, while the store has no stamp: a new game's first day
-	    {12, 0, 0, 1, "NoTime"}, {20, 3, 2, 1, nullptr},  {21, 3, 2, 1, "NoTime"}, {6, 3, 2, 1, "NoTime"},
-	    {7, 3, 2, 1, nullptr},   {12, 3, 3, 1, "NoTime"}, {12, 3, 2, 0, "NoFood"},
+	    {12, 0, 0, -1, 1, nullptr}, // first, while the store has no stamp: a new game's first day
+	    {12, 0, 0, 0, 1, "NoTime"}, {20, 59, 3, 2, 1, nullptr}, {21, 0, 3, 2, 1, "NoTime"},
+	    {6, 59, 3, 2, 1, "NoTime"}, {7, 0, 3, 2, 1, nullptr},   {12, 0, 3, 3, 1, "NoTime"},
+	    {12, 0, 3, 2, 0, "NoFood"},
 	};
 	for(const Case &c : cases) {
 		store().setInt("Day", c.day);
@@ -79,10 +85,11 @@ TEST_F(StallTest, OpensOnceADayFromSevenToTwentyFiftyNineWithFoodInStock)
 		if(c.openedDay >= 0)
 			store().setInt("Qorfe Day", c.openedDay);
 		loadStall();
-		at(c.hours);
+		at(c.hours, c.mins);
 		stall().Open();
 		step(1);
-		const std::string what = "hour " + std::to_string(c.hours) + " of day " + std::to_string(c.day);
+		const std::string what =
+		    std::to_string(c.hours) + ":" + std::to_string(c.mins) + " of day " + std::to_string(c.day);
 		EXPECT_EQ(shown("Stall/Counter"), c.message == nullptr) << what;
 		EXPECT_EQ(shown("PLAYER"), c.message != nullptr) << what;
 		EXPECT_EQ(messages("NoTime"), c.message && std::string(c.message) == "NoTime" ? 1 : 0) << what;
