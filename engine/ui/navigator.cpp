@@ -129,6 +129,7 @@ void ButtonNavigator::onShown()
 {
 	focus_ = ObjectRef();
 	heldDir_ = {};
+	moved_ = false;
 }
 
 void ButtonNavigator::onHidden()
@@ -141,7 +142,9 @@ void ButtonNavigator::onTick()
 {
 	if(ui::coveredByScreen(object()))
 		return; // another screen is open over the panel
-	if(!focused())
+	// Until the player steps it, the focus keeps to the first usable button, so one that comes on late (an
+	// offer that loads) takes it from the close button.
+	if(!moved_ || !focused())
 		focus_ = refTo(firstButton());
 	const Input &input = engine().input;
 	const double now = engine().time().unscaledTime;
@@ -156,8 +159,10 @@ void ButtonNavigator::onTick()
 	}
 	heldDir_ = dir;
 	if(step)
-		if(GameObject *next = nearestToward(dir))
+		if(GameObject *next = nearestToward(dir)) {
 			focus_ = refTo(next);
+			moved_ = true;
+		}
 	placeFrame();
 	if(!pressAction.empty() && input.actionPressed(pressAction))
 		if(GameObject *target = focused()) {
