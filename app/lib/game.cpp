@@ -89,6 +89,36 @@ fs::path findContent(const fs::path &executable, const std::string &overridePath
 	return SUNFIELD_CONTENT_BUILD;
 }
 
+bool copySave(const fs::path &from, const fs::path &to, std::string &error)
+{
+	// The shared-memory index is rebuilt by SQLite from the journal; the others are copied when there.
+	static const char *const kBeside[] = {"", "-wal", "-journal", ".bak", ".bak-wal"};
+	std::error_code ec;
+	if(!fs::is_regular_file(from, ec)) {
+		error = "there is no save " + from.string();
+		return false;
+	}
+	if(fs::equivalent(from, to, ec)) {
+		error = from.string() + " is the save being played";
+		return false;
+	}
+	if(to.has_parent_path())
+		fs::create_directories(to.parent_path(), ec);
+	for(const char *suffix : {"-shm", "-wal", "-journal", ".bak", ".bak-wal"})
+		fs::remove(to.string() + suffix, ec);
+	for(const char *suffix : kBeside) {
+		const fs::path a = from.string() + suffix, b = to.string() + suffix;
+		if(*suffix && !fs::exists(a, ec))
+			continue;
+		fs::copy_file(a, b, fs::copy_options::overwrite_existing, ec);
+		if(ec) {
+			error = "cannot copy " + a.string() + " to " + b.string() + ": " + ec.message();
+			return false;
+		}
+	}
+	return true;
+}
+
 fs::path defaultSavePath()
 {
 	if(const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

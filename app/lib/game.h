@@ -57,6 +57,10 @@ private:
 
 // The content folder: --content, else next to the build, else the build's own copy.
 std::filesystem::path findContent(const std::filesystem::path &executable, const std::string &overridePath);
+// Copies a save with the files SQLite and the store keep beside it (its journal, its backup) to `to`,
+// replacing all of those `to` had, so that opening the copy finds what opening the original would; false
+// with a message.
+bool copySave(const std::filesystem::path &from, const std::filesystem::path &to, std::string &error);
 // Where the desktop game keeps its save by default.
 std::filesystem::path defaultSavePath();
 

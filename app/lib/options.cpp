@@ -2,6 +2,7 @@
 
 #include "app/lib/game.h"
 #include "app/lib/inspect.h"
+#include "app/lib/recorder.h"
 #include "app/lib/save_tool.h"
 #include "app/lib/scenario.h"
 #include "app/lib/settings.h"
@@ -23,9 +24,10 @@ namespace app {
 
 namespace {
 
-constexpr const char *kUsage = "usage: sunfield [--scenario FILE] [--save PATH] [--seed N] [--content DIR]\n"
-                               "                [--window WxH] [--settings PATH] [--verbose]\n"
-                               "       sunfield save PATH list|get|set|delete|export|import|check ...\n";
+constexpr const char *kUsage =
+    "usage: sunfield [--scenario FILE | --record FILE] [--save PATH] [--seed N]\n"
+    "                [--content DIR] [--window WxH] [--settings PATH] [--verbose]\n"
+    "       sunfield save PATH list|get|set|delete|export|import|check ...\n";
 
 // "1280x720" into its two numbers; false unless both are whole numbers of 64..16384.
 bool parseWindow(const std::string &text, int &w, int &h)
@@ -51,17 +53,20 @@ bool parseWindow(const std::string &text, int &w, int &h)
 // function that starts it.
 struct PlaySession {
 	explicit PlaySession(const std::filesystem::path &contentDir) : content(contentDir) {}
-	engine::Content content;             // the content folder
-	engine::ComponentRegistry registry;  // the game's component types
-	std::unique_ptr<Game> game;          // the store and the engine
-	std::unique_ptr<FileSettings> prefs; // the player's settings file
+	engine::Content content;                           // the content folder
+	engine::ComponentRegistry registry;                // the game's component types
+	std::unique_ptr<Game> game;                        // the store and the engine
+	std::unique_ptr<FileSettings> prefs;               // the player's settings file
+	std::unique_ptr<RecordingSettings> recordingPrefs; // what a recorded session plays with, over prefs
+	std::unique_ptr<Recorder> recorder;                // writes the session down, when recording
 };
 
 // The player's game in a window, on the save and settings given (or their usual places).
 int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::filesystem::path &settingsPath,
-                  int width, int height)
+                  int width, int height, std::unique_ptr<Recorder> recorder)
 {
 	auto session = std::make_shared<PlaySession>(options.content);
+	session->recorder = std::move(recorder);
 	std::vector<engine::LoadError> errors;
 	if(!session->content.index(errors)) {
 		for(const auto &e : errors)
@@ -72,6 +77,13 @@ int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::fil
 	game::registerComponents(session->registry);
 	const std::filesystem::path save = options.save.empty() ? defaultSavePath() : options.save;
 	const std::uint64_t seed = seedGiven ? options.seed : static_cast<std::uint64_t>(std::time(nullptr));
+	if(session->recorder) {
+		std::string error;
+		if(!session->recorder->begin(seed, save, error)) {
+			std::cerr << error << "\n";
+			return 1;
+		}
+	}
 	session->game = std::make_unique<Game>(session->content, session->registry, save, seed);
 	Game &game = *session->game;
 	if(!game.ok()) {
@@ -83,12 +95,17 @@ int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::fil
 	session->prefs =
 	    std::make_unique<FileSettings>(settingsPath.empty() ? defaultSettingsPath() : settingsPath);
 	session->prefs->onSaved = platform::storageChanged;
-	game.engine().settings = session->prefs.get();
+	engine::SettingsHost *prefs = session->prefs.get();
+	if(session->recorder) {
+		session->recordingPrefs = std::make_unique<RecordingSettings>(*session->prefs);
+		prefs = session->recordingPrefs.get();
+	}
+	game.engine().settings = prefs;
 	game.engine().canQuit = platform::canQuit();
 	game.start();
 	platform::DesktopRun run;
 	run.engine = &game.engine();
-	run.settings = session->prefs.get();
+	run.settings = prefs;
 	run.flush = [&game] {
 		game.store().flush(true);
 		platform::storageChanged();
@@ -97,9 +114,19 @@ int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::fil
 	run.beforeClose = [&game] { return game.finalSave(); };
 	run.width = width;
 	run.height = height;
+	if(Recorder *recorder = session->recorder.get()) {
+		// The game runs as the runner runs it: its frames and screen, not the window's.
+		recorder->attach(game.engine(), session->registry);
+		run.gate = recorder;
+		run.fixedStep = kScenarioFrame;
+		run.fixedScreen = true;
+		std::cout << "sunfield: recording to " << recorder->file().string() << " (F9 marks a moment)\n";
+	}
 	inspectThis(&game.engine());
-	run.onEnd = [&game] {
+	run.onEnd = [&game, recorder = session->recorder.get()] {
 		inspectThis(nullptr);
+		if(recorder)
+			recorder->end();
 		game.quit();
 	};
 	run.owner = session;
@@ -116,7 +143,7 @@ int runMain(int argc, char **argv)
 	ScenarioOptions options;
 	std::string contentDir;
 	bool seedGiven = false;
-	std::filesystem::path settingsPath;
+	std::filesystem::path settingsPath, record;
 	int width = 1280, height = 720;
 	for(int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
@@ -129,6 +156,8 @@ int runMain(int argc, char **argv)
 		};
 		if(arg == "--scenario")
 			options.script = value();
+		else if(arg == "--record")
+			record = value();
 		else if(arg == "--save")
 			options.save = value();
 		else if(arg == "--content")
@@ -161,14 +190,35 @@ int runMain(int argc, char **argv)
 			return 2;
 		}
 	}
+	if(!record.empty() && !options.script.empty()) {
+		std::cerr << "--record and --scenario cannot go together: --record plays in the window and writes a "
+		             "scenario; replay it with --scenario alone\n";
+		return 2;
+	}
 	options.content = findContent(argv[0], contentDir);
 	if(!options.script.empty())
 		return runScenario(options, std::cout);
 
 	// Playing: in a window where there is a display; elsewhere the demo scenario plays the game headless.
 	std::string why;
-	if(platform::displayAvailable(why))
-		return playOnDesktop(options, seedGiven, settingsPath, width, height);
+	const bool display = platform::displayAvailable(why);
+	std::unique_ptr<Recorder> recorder;
+	if(!record.empty()) {
+		// Refused before anything starts: a session whose recording cannot be kept is not begun.
+		recorder = std::make_unique<Recorder>();
+		std::string error;
+		if(!recorder->open(record, error)) {
+			std::cerr << error << "\n";
+			return 2;
+		}
+		if(!display) {
+			recorder->abandon();
+			std::cerr << "--record needs a window, and there is none (" << why << ")\n";
+			return 2;
+		}
+	}
+	if(display)
+		return playOnDesktop(options, seedGiven, settingsPath, width, height, std::move(recorder));
 	std::cout << "No display found (" << why << "): running the demo scenario headless instead.\n";
 	engine::Content content(options.content);
 	std::vector<engine::LoadError> errors;

@@ -3,6 +3,7 @@
 #include "app/lib/game.h"
 #include "app/lib/scenario_parse.h"
 #include "app/lib/scenario_target.h"
+#include "app/lib/settings.h"
 #include "engine/data/content.h"
 #include "engine/data/load_error.h"
 #include "engine/scene/fields.h"
@@ -14,6 +15,7 @@
 #include "platform/headless/screenshot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -31,7 +33,6 @@ using namespace app::scenario;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxLoadFrames = 600;
 
 // Word i as a float; a number beyond float's range is malformed (it would be saved as an infinity).
@@ -64,7 +65,7 @@ void requireFits(const engine::FieldInfo &f, const Value &v)
 class Runner {
 public:
 	Runner(const ScenarioOptions &options, std::ostream &out)
-	    : options_(options), out_(out), content_(options.content)
+	    : options_(options), out_(out), content_(options.content), seed_(options.seed)
 	{
 		game::registerComponents(registry_);
 	}
@@ -125,6 +126,9 @@ private:
 	void cmdScene(const Line &line);
 	void cmdClose(const Line &line);
 	void cmdBackground(const Line &line);
+	void cmdRecording(const Line &line);
+	void cmdSeed(const Line &line);
+	void cmdLoad(const Line &line);
 	// Time
 	void cmdFrames(const Line &line);
 	void cmdWait(const Line &line);
@@ -135,6 +139,8 @@ private:
 	void cmdDrag(const Line &line);
 	void cmdFinger(const Line &line);
 	void cmdKey(const Line &line);
+	void cmdPad(const Line &line);
+	void cmdWheel(const Line &line);
 	// Calling and setting
 	void cmdCall(const Line &line);
 	void cmdSet(const Line &line);
@@ -173,16 +179,38 @@ private:
 	int nextFinger_ = 100;                   // fingers the runner hands out
 	game::StandInAdNetwork::Supply adSupply_ = game::StandInAdNetwork::Supply::Ads; // held over launches
 	std::string adError_;                                                           // its error message
+	std::uint64_t seed_;     // the seed each launch starts the generator from
+	RunSettings settings_;   // the player's settings, kept across launches
+	bool recording_ = false; // the script is a recorded session
 };
 
 const Runner::Command Runner::kCommands[] = {
-    {"start", &Runner::cmdStart},   {"scene", &Runner::cmdScene},      {"quit", &Runner::cmdClose},
-    {"kill", &Runner::cmdClose},    {"pause", &Runner::cmdBackground}, {"resume", &Runner::cmdBackground},
-    {"frames", &Runner::cmdFrames}, {"wait", &Runner::cmdWait},        {"timescale", &Runner::cmdTimescale},
-    {"tap", &Runner::cmdPress},     {"hold", &Runner::cmdPress},       {"release", &Runner::cmdRelease},
-    {"drag", &Runner::cmdDrag},     {"finger", &Runner::cmdFinger},    {"key", &Runner::cmdKey},
-    {"call", &Runner::cmdCall},     {"set", &Runner::cmdSet},          {"expect", &Runner::cmdExpect},
-    {"ads", &Runner::cmdAds},       {"print", &Runner::cmdPrint},      {"screenshot", &Runner::cmdScreenshot},
+    {"start", &Runner::cmdStart},
+    {"scene", &Runner::cmdScene},
+    {"quit", &Runner::cmdClose},
+    {"kill", &Runner::cmdClose},
+    {"pause", &Runner::cmdBackground},
+    {"resume", &Runner::cmdBackground},
+    {"recording", &Runner::cmdRecording},
+    {"seed", &Runner::cmdSeed},
+    {"load", &Runner::cmdLoad},
+    {"frames", &Runner::cmdFrames},
+    {"wait", &Runner::cmdWait},
+    {"timescale", &Runner::cmdTimescale},
+    {"tap", &Runner::cmdPress},
+    {"hold", &Runner::cmdPress},
+    {"release", &Runner::cmdRelease},
+    {"drag", &Runner::cmdDrag},
+    {"finger", &Runner::cmdFinger},
+    {"key", &Runner::cmdKey},
+    {"pad", &Runner::cmdPad},
+    {"wheel", &Runner::cmdWheel},
+    {"call", &Runner::cmdCall},
+    {"set", &Runner::cmdSet},
+    {"expect", &Runner::cmdExpect},
+    {"ads", &Runner::cmdAds},
+    {"print", &Runner::cmdPrint},
+    {"screenshot", &Runner::cmdScreenshot},
 };
 
 const Runner::Command Runner::kExpectations[] = {
@@ -214,12 +242,13 @@ bool Runner::ensureGame()
 {
 	if(game_)
 		return true;
-	game_ = std::make_unique<Game>(content_, registry_, save_, options_.seed);
+	game_ = std::make_unique<Game>(content_, registry_, save_, seed_);
 	if(!game_->ok()) {
 		fail("cannot launch the game: " + game_->error());
 		game_.reset();
 		return false;
 	}
+	game_->engine().settings = &settings_;
 	applyAdSupply();
 	return true;
 }
@@ -241,7 +270,7 @@ void Runner::closeGame(bool orderly)
 void Runner::frames(int n)
 {
 	for(int i = 0; i < n && game_; ++i) {
-		game_->frame(kFrame);
+		game_->frame(kScenarioFrame);
 		if(game_->engine().quitRequested())
 			closeGame(true); // the exit button closes the game in order
 	}
@@ -270,43 +299,10 @@ FieldRef Runner::targetField(const Line &line, std::size_t targetWord)
 
 bool Runner::pressPoint(const std::string &command, const Target &t, engine::Vec2 &screen)
 {
-	engine::Engine &e = *engine();
-	GameObject &o = *t.object;
-	if(!o.activeInHierarchy()) {
-		fail(command + " \"" + o.path() + "\": it is not active");
-		return false;
-	}
-	bool isUi = uiPoint(o, e.screenSize, screen, nullptr);
-	if(!isUi) {
-		engine::Camera *cam = engine::ui::mainCamera(*scene());
-		if(!cam) {
-			fail(command + " \"" + o.path() + "\": no camera sees world objects");
-			return false;
-		}
-		screen = cam->worldToScreen(worldPressPoint(o), e.screenSize);
-	}
-	if(screen.x < 0 || screen.y < 0 || screen.x > e.screenSize.x || screen.y > e.screenSize.y) {
-		fail(command + " \"" + o.path() + "\": it is off screen");
-		return false;
-	}
-	engine::PointerTarget hit = e.pointerTargetAt(screen);
-	bool mine = hit.object == &o;
-	if(!mine && hit.object && isUi)
-		for(GameObject *p = o.parent(); p; p = p->parent())
-			if(p == hit.object) {
-				mine = true; // a press on a button's label goes to the button
-				break;
-			}
-	if(!mine) {
-		fail(command + " \"" + o.path() + "\": the press would go to " +
-		     (hit.object ? "\"" + hit.object->path() + "\"" : std::string("nothing")));
-		return false;
-	}
-	if(!hit.interactable) {
-		fail(command + " \"" + o.path() + "\": it is not interactable");
-		return false;
-	}
-	return true;
+	const std::string why = scenario::pressPoint(*engine(), command, *t.object, screen);
+	if(!why.empty())
+		fail(why);
+	return why.empty();
 }
 
 void Runner::pointer(engine::PointerEvent::Kind kind, int finger, engine::Vec2 screen)
@@ -342,6 +338,11 @@ int Runner::run()
 	Line line;
 	while(std::getline(in, line.text)) {
 		++line_;
+		// In a recording, a last line without its line end is one the game died writing: it is left out.
+		if(recording_ && in.eof()) {
+			note("the last line is cut off: it is left out");
+			break;
+		}
 		try {
 			line.tokens = tokenize(line.text);
 			if(!line.tokens.empty())
@@ -414,6 +415,40 @@ void Runner::cmdBackground(const Line &line)
 		game_->pause();
 	else
 		game_->resume();
+}
+
+void Runner::cmdRecording(const Line &line)
+{
+	line.exactly(1, "recording");
+	recording_ = true;
+}
+
+void Runner::cmdSeed(const Line &line)
+{
+	line.exactly(2, "seed N");
+	const std::string &w = line.word(1);
+	char *end = nullptr;
+	errno = 0;
+	const unsigned long long n = std::strtoull(w.c_str(), &end, 10);
+	if(w.empty() || w.find_first_not_of("0123456789") != std::string::npos || *end || errno == ERANGE)
+		throw Malformed{"seed takes a whole number from 0 to " +
+		                std::to_string(std::numeric_limits<std::uint64_t>::max())};
+	seed_ = n;
+	if(game_)
+		engine()->rng().seed(seed_);
+}
+
+void Runner::cmdLoad(const Line &line)
+{
+	line.exactly(2, "load SAVE");
+	// The save travels with its script, so a relative name is taken from the script's folder.
+	fs::path from = line.word(1);
+	if(from.is_relative())
+		from = options_.script.parent_path() / from;
+	closeGame(true);
+	std::string error;
+	if(!copySave(from, save_, error))
+		throw Malformed{"load " + line.word(1) + ": " + error};
 }
 
 // Time -----------------------------------------------------------------------------------------------
@@ -533,8 +568,12 @@ void Runner::cmdFinger(const Line &line)
 		const engine::Vec2 at{floatNumber(line, 3), floatNumber(line, 4)};
 		pointer(what == "down" ? engine::PointerEvent::Kind::Down : engine::PointerEvent::Kind::Move, id, at);
 	} else if(what == "up") {
-		line.exactly(3, "finger up ID");
-		pointer(engine::PointerEvent::Kind::Up, id, fingerAt_[id]);
+		// Lifted where it last was, or where the line says (a recorded finger lifted elsewhere).
+		if(line.size() != 3)
+			line.exactly(5, "finger up ID [X Y]");
+		const engine::Vec2 at =
+		    line.size() == 5 ? engine::Vec2{floatNumber(line, 3), floatNumber(line, 4)} : fingerAt_[id];
+		pointer(engine::PointerEvent::Kind::Up, id, at);
 		fingerAt_.erase(id);
 	} else {
 		throw Malformed{"usage: finger down|move|up ID [X Y]"};
@@ -553,6 +592,39 @@ void Runner::cmdKey(const Line &line)
 		engine()->input.keyDown(line.word(2));
 	else
 		engine()->input.keyUp(line.word(2));
+}
+
+void Runner::cmdPad(const Line &line)
+{
+	static const char *const usage = "pad down|up BUTTON | pad stick X Y";
+	line.atLeast(3, usage);
+	const std::string &what = line.word(1);
+	if(what == "stick") {
+		line.exactly(4, "pad stick X Y");
+		const engine::Vec2 at{floatNumber(line, 2), floatNumber(line, 3)};
+		if(at.x < -1 || at.x > 1 || at.y < -1 || at.y > 1)
+			throw Malformed{"pad stick takes each axis from -1 to 1"};
+		if(ensureGame())
+			engine()->input.gamepadStick = at;
+		return;
+	}
+	if(what != "down" && what != "up")
+		throw Malformed{std::string("usage: ") + usage};
+	line.exactly(3, "pad down|up BUTTON");
+	if(!ensureGame())
+		return;
+	if(what == "down")
+		engine()->input.buttonDown(line.word(2));
+	else
+		engine()->input.buttonUp(line.word(2));
+}
+
+void Runner::cmdWheel(const Line &line)
+{
+	line.exactly(2, "wheel STEPS");
+	const float steps = floatNumber(line, 1);
+	if(ensureGame())
+		engine()->input.wheel += steps * engine::kWheelPixels;
 }
 
 // Calling and setting --------------------------------------------------------------------------------
@@ -835,9 +907,16 @@ void Runner::cmdAds(const Line &line)
 void Runner::cmdPrint(const Line &line)
 {
 	static const char *const usage =
-	    "print int|float|string KEY | print field TARGET FIELD | print position TARGET";
-	line.atLeast(3, usage);
+	    "print int|float|string KEY | print field TARGET FIELD | print position TARGET | print scene";
+	line.atLeast(2, usage);
 	const std::string &what = line.word(1);
+	if(what == "scene") {
+		line.exactly(2, "print scene");
+		const std::string name = game_ ? std::string(engine()->sceneName()) : std::string();
+		note(name.empty() ? "no scene is open" : "scene " + name);
+		return;
+	}
+	line.atLeast(3, usage);
 	if(!ensureGame())
 		return;
 	const engine::SaveStore &store = game_->store();

@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The runner's frame, seconds of real time; a recorded session runs at it too.
+inline constexpr double kScenarioFrame = 1.0 / 60.0;
+
 struct ScenarioOptions {
 	std::filesystem::path script;  // the scenario file
 	std::filesystem::path save;    // the save file; empty: a fresh store in a temporary folder

@@ -3,6 +3,7 @@
 #include "app/lib/scenario_parse.h"
 #include "engine/data/load_error.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
@@ -278,6 +279,36 @@ engine::Vec2 worldPressPoint(const GameObject &o)
 		return o.localToWorld((lo + hi) * 0.5f);
 	}
 	return o.worldPosition().xy();
+}
+
+std::string pressPoint(engine::Engine &e, const std::string &command, GameObject &o, engine::Vec2 &screen)
+{
+	const std::string what = command + " \"" + o.path() + "\": ";
+	if(!o.activeInHierarchy())
+		return what + "it is not active";
+	const bool isUi = uiPoint(o, e.screenSize, screen, nullptr);
+	if(!isUi) {
+		engine::Camera *cam = e.scene() ? engine::ui::mainCamera(*e.scene()) : nullptr;
+		if(!cam)
+			return what + "no camera sees world objects";
+		screen = cam->worldToScreen(worldPressPoint(o), e.screenSize);
+	}
+	if(screen.x < 0 || screen.y < 0 || screen.x > e.screenSize.x || screen.y > e.screenSize.y)
+		return what + "it is off screen";
+	engine::PointerTarget hit = e.pointerTargetAt(screen);
+	bool mine = hit.object == &o;
+	if(!mine && hit.object && isUi)
+		for(GameObject *p = o.parent(); p; p = p->parent())
+			if(p == hit.object) {
+				mine = true; // a press on a button's label goes to the button
+				break;
+			}
+	if(!mine)
+		return what + "the press would go to " +
+		       (hit.object ? "\"" + hit.object->path() + "\"" : std::string("nothing"));
+	if(!hit.interactable)
+		return what + "it is not interactable";
+	return {};
 }
 
 } // namespace app::scenario

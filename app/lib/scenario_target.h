@@ -8,6 +8,7 @@
 
 namespace engine {
 class Component;
+class Engine;
 class ComponentRegistry;
 struct ComponentType;
 struct FieldInfo;
@@ -53,5 +54,12 @@ bool uiPoint(engine::GameObject &o, engine::Vec2 screenSize, engine::Vec2 &scree
 // Where a world object is pressed: the middle of its first live collider's shape (which an offset may
 // put away from the object's origin), else its origin.
 engine::Vec2 worldPressPoint(const engine::GameObject &o);
+
+// Where `tap`, `hold` and `drag` press an active object: the centre of a UI object's rectangle, else a world
+// object's press point through the main camera. Empty when a player's finger there would press it; else why
+// not (inactive, no camera, off screen, the press would go to another object, not interactable), in the
+// words of the runner's failed check, `command` and the object's path first.
+std::string pressPoint(engine::Engine &engine, const std::string &command, engine::GameObject &o,
+                       engine::Vec2 &screen);
 
 } // namespace app::scenario

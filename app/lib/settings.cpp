@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/json_parse.h"
+#include "engine/ui/ui.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +174,32 @@ void FileSettings::change(const engine::PlayerSettings &settings)
 		engine::log::error(message);
 	else if(onSaved)
 		onSaved();
+}
+
+RunSettings::RunSettings()
+{
+	engine::ui::setScale(settings_.uiScale);
+}
+
+void RunSettings::change(const engine::PlayerSettings &settings)
+{
+	settings_ = settings;
+	engine::ui::setScale(settings_.uiScale);
+}
+
+RecordingSettings::RecordingSettings(FileSettings &file) : file_(&file), settings_(file.settings())
+{
+	settings_.uiScale = engine::PlayerSettings{}.uiScale;
+}
+
+void RecordingSettings::change(const engine::PlayerSettings &settings)
+{
+	scaleChanged_ = scaleChanged_ || settings.uiScale != settings_.uiScale;
+	settings_ = settings;
+	engine::PlayerSettings kept = settings;
+	if(!scaleChanged_)
+		kept.uiScale = file_->settings().uiScale;
+	file_->change(kept);
 }
 
 } // namespace app

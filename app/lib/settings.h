@@ -36,4 +36,31 @@ private:
 	engine::PlayerSettings settings_; // the values in use
 };
 
+// The scenario runner's settings: the defaults, kept for the whole run across launches as a player's file
+// is; a new UI size applies at once (there is no window to apply it).
+class RunSettings final : public engine::SettingsHost {
+public:
+	RunSettings();
+	const engine::PlayerSettings &settings() const override { return settings_; }
+	void change(const engine::PlayerSettings &settings) override;
+
+private:
+	engine::PlayerSettings settings_; // the values in use
+};
+
+// The settings of a recorded session: the player's file, except that the UI size starts at the runner's
+// (which a replay plays at); changes are written to the file, the file's own UI size kept until the player
+// changes it.
+class RecordingSettings final : public engine::SettingsHost {
+public:
+	explicit RecordingSettings(FileSettings &file);
+	const engine::PlayerSettings &settings() const override { return settings_; }
+	void change(const engine::PlayerSettings &settings) override;
+
+private:
+	FileSettings *file_;              // the player's file
+	engine::PlayerSettings settings_; // the values in use
+	bool scaleChanged_ = false;       // the player chose a UI size while recording
+};
+
 } // namespace app

@@ -23,7 +23,9 @@ std::vector<ActionBinding> defaultBindings()
 	        {"axe", {"1"}, {"dpleft"}},
 	        {"pickaxe", {"2"}, {"dpup"}},
 	        {"weapon", {"3"}, {"dpright"}},
-	        {"gun", {"4"}, {"dpdown"}}};
+	        {"gun", {"4"}, {"dpdown"}},
+	        {"whistle", {"h"}, {"lb"}},
+	        {"dog", {"g"}, {"back"}}};
 }
 
 bool Input::keyHeld(std::string_view key) const

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// Pinch pixels one step of a mouse wheel is worth.
+inline constexpr float kWheelPixels = 40;
+
 // One finger on the screen (the mouse is finger 0).
 struct Touch {
 	int finger = 0;     // id, stable while the finger is down

@@ -21,6 +21,15 @@ struct Value {
 	std::vector<std::pair<std::string, Value>> map; // Map (named members, in order)
 	ObjectId object;                                // Object reference; null means none
 
+	// Declared here and defaulted below the struct, where Value is complete: the map member's element
+	// type holds a Value, which some standard libraries cannot instantiate inside the struct.
+	Value();
+	Value(const Value &);
+	Value(Value &&) noexcept;
+	Value &operator=(const Value &);
+	Value &operator=(Value &&) noexcept;
+	~Value();
+
 	static Value ofBool(bool v);
 	static Value ofInt(long long v);
 	static Value ofFloat(double v);
@@ -34,5 +43,12 @@ struct Value {
 	// A readable form for messages and `print`.
 	std::string toString() const;
 };
+
+inline Value::Value() = default;
+inline Value::Value(const Value &) = default;
+inline Value::Value(Value &&) noexcept = default;
+inline Value &Value::operator=(const Value &) = default;
+inline Value &Value::operator=(Value &&) noexcept = default;
+inline Value::~Value() = default;
 
 } // namespace engine

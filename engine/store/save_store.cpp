@@ -190,7 +190,9 @@ struct SaveStoreFiles {
 		sqlite3 *db = nullptr;                  // the open, checked database when Ok
 		std::vector<SaveStore::Node> nodes;     // every readable value it holds when Ok
 		std::vector<std::string> badKeys;       // keys whose stored value could not be read, when Ok
-		bool busy = false;                      // Unavailable because another connection holds a lock
+		std::vector<std::string> badTextKeys;   // those of them stored as text, so a delete by key names them
+		bool oddKeys = false; // some row's key is not text (a blob, a number, NULL): in badKeys as text only
+		bool busy = false;    // Unavailable because another connection holds a lock
 	};
 
 	// Checks the SQLite header bytes without letting SQLite touch the file: magic, WAL mode, our id.
@@ -234,6 +236,8 @@ struct SaveStoreFiles {
 		out.db = nullptr;
 		out.nodes.clear();
 		out.badKeys.clear();
+		out.badTextKeys.clear();
+		out.oddKeys = false;
 		out.verdict = verdict;
 		out.reason = std::move(reason);
 		return std::move(out);
@@ -355,6 +359,10 @@ struct SaveStoreFiles {
 				std::optional<SaveStore::Node> entry = readRow(rows.stmt);
 				if(!entry || !textKey) {
 					// One unreadable value costs that key, not the whole save.
+					if(textKey)
+						out.badTextKeys.push_back(key);
+					else
+						out.oddKeys = true;
 					out.badKeys.push_back(std::move(key));
 					continue;
 				}
@@ -618,8 +626,11 @@ struct SaveStoreFiles {
 		store->db_ = found.db;
 		for(SaveStore::Node &node : found.nodes)
 			store->add(std::move(node));
-		if(dropBadRows)
-			store->pendingDeletes_ = found.badKeys;
+		if(dropBadRows) {
+			// A key that is not text could share its text with a readable key: those rows go by their type.
+			store->pendingDeletes_ = found.badTextKeys;
+			store->dropOddKeys_ = found.oddKeys;
+		}
 		found.nodes.clear();
 		found.db = nullptr;
 		if(!store->prepare(reason)) {
@@ -1142,6 +1153,8 @@ SaveStore::Batch SaveStore::takeChanges()
 	Batch batch;
 	TableLock lock(tableLock_);
 	batch.deletes.swap(pendingDeletes_);
+	batch.dropOddKeys = dropOddKeys_;
+	dropOddKeys_ = false;
 	batch.rows.reserve(dirtyList_.size());
 	for(Node *node : dirtyList_) {
 		batch.rows.push_back(Row{node, node->key, node->kind, node->i, node->f, node->s});
@@ -1158,6 +1171,7 @@ void SaveStore::giveBack(Batch &&batch)
 	batch.deletes.insert(batch.deletes.end(), std::make_move_iterator(pendingDeletes_.begin()),
 	                     std::make_move_iterator(pendingDeletes_.end()));
 	pendingDeletes_ = std::move(batch.deletes);
+	dropOddKeys_ = dropOddKeys_ || batch.dropOddKeys;
 	for(const Row &row : batch.rows)
 		if(!row.node->removed)
 			markChanged(*row.node); // a node changed again since is pending already, with its newer value
@@ -1169,6 +1183,10 @@ int SaveStore::writeBatch(const Batch &batch, bool fullSync)
 		run(db_, "PRAGMA synchronous = FULL");
 	int rc = sqlite3_step(begin_);
 	sqlite3_reset(begin_);
+	if(rc == SQLITE_DONE && batch.dropOddKeys) {
+		rc = run(db_, "DELETE FROM kv WHERE typeof(key) <> 'text'");
+		rc = rc == SQLITE_OK ? SQLITE_DONE : rc;
+	}
 	for(const std::string &key : batch.deletes) {
 		if(rc != SQLITE_DONE)
 			break;
@@ -1268,7 +1286,7 @@ bool SaveStore::flush(bool fullSync)
 bool SaveStore::dirty() const
 {
 	TableLock lock(tableLock_);
-	return !dirtyList_.empty() || !pendingDeletes_.empty();
+	return !dirtyList_.empty() || !pendingDeletes_.empty() || dropOddKeys_;
 }
 
 std::string SaveStore::writeError() const

@@ -183,8 +183,9 @@ private:
 	// What one flush writes: removals first, then the changed values.
 	struct Batch {
 		std::vector<std::string> deletes; // keys whose rows go
+		bool dropOddKeys = false;         // rows whose key is not text go too
 		std::vector<Row> rows;            // values to write
-		bool empty() const { return deletes.empty() && rows.empty(); }
+		bool empty() const { return deletes.empty() && !dropOddKeys && rows.empty(); }
 	};
 	// Holds the table's lock for a scope: a spin lock, as it is held only for a set or a flush's copying.
 	class TableLock {
@@ -241,8 +242,9 @@ private:
 	mutable std::atomic_flag tableLock_;      // the table's lock (values, changed set, backup request)
 	std::vector<Node *> dirtyList_;           // nodes changed since the last successful flush
 	std::vector<std::string> pendingDeletes_; // keys whose rows the next flush removes (before its writes)
-	bool backupDue_ = false;                  // take a backup after the next successful flush
-	std::string problemText_;                 // the database's message for the last failure
+	bool dropOddKeys_ = false; // the next flush also removes rows whose key is not text (a mended save's)
+	bool backupDue_ = false;   // take a backup after the next successful flush
+	std::string problemText_;  // the database's message for the last failure
 
 	std::mutex diskMutex_; // one flush, backup or close at a time on the connection
 	std::atomic<WriteProblem> problem_{WriteProblem::None}; // why the last flush failed

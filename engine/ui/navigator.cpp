@@ -80,8 +80,11 @@ GameObject *ButtonNavigator::nearestToward(Vec2 dir) const
 	if(!from || !ui::rectOf(*from, engine().screenSize, r))
 		return nullptr;
 	const Vec2 at = r.center();
-	GameObject *best = nullptr;
-	float bestDistance = std::numeric_limits<float>::max();
+	// The nearest within 45 degrees of the push. From a tab, failing that, the nearest anywhere on the pushed
+	// side, so a page whose buttons stand off to one side below its tab can still be entered.
+	const bool fromTab = from->get<Button>()->tab;
+	GameObject *best = nullptr, *beside = nullptr;
+	float bestDistance = std::numeric_limits<float>::max(), besideDistance = bestDistance;
 	eachBelow(object(), [&](GameObject &o) {
 		Rect c;
 		if(&o == from || !usable(&o) || !ui::rectOf(o, engine().screenSize, c))
@@ -89,15 +92,20 @@ GameObject *ButtonNavigator::nearestToward(Vec2 dir) const
 		const Vec2 d{c.center().x - at.x, c.center().y - at.y};
 		const float along = d.x * dir.x + d.y * dir.y;
 		const float distance = std::sqrt(d.x * d.x + d.y * d.y);
-		// Within 45 degrees: the part along the push is at least cos 45 of the distance.
-		if(along <= 0 || along < distance * 0.7071f)
+		if(along <= 0)
 			return;
-		if(distance < bestDistance) {
-			bestDistance = distance;
-			best = &o;
+		// Within 45 degrees: the part along the push is at least cos 45 of the distance.
+		if(along >= distance * 0.7071f) {
+			if(distance < bestDistance) {
+				bestDistance = distance;
+				best = &o;
+			}
+		} else if(fromTab && distance < besideDistance) {
+			besideDistance = distance;
+			beside = &o;
 		}
 	});
-	return best;
+	return best ? best : beside;
 }
 
 void ButtonNavigator::placeFrame()
@@ -106,7 +114,7 @@ void ButtonNavigator::placeFrame()
 	if(!marker)
 		return;
 	GameObject *target = focused();
-	if(!target) {
+	if(!target || target->get<Button>()->tab) { // a tab shows its own highlight
 		marker->setActive(false);
 		return;
 	}
@@ -142,8 +150,8 @@ void ButtonNavigator::onTick()
 {
 	if(ui::coveredByScreen(object()))
 		return; // another screen is open over the panel
-	// Until the player steps it, the focus keeps to the first usable button, so one that comes on late (an
-	// offer that loads) takes it from the close button.
+	// Until the player steps or presses it, the focus keeps to the first usable button, so one that comes on
+	// late (an offer that loads) takes it from the close button.
 	if(!moved_ || !focused())
 		focus_ = refTo(firstButton());
 	const Input &input = engine().input;
@@ -162,14 +170,22 @@ void ButtonNavigator::onTick()
 		if(GameObject *next = nearestToward(dir)) {
 			focus_ = refTo(next);
 			moved_ = true;
+			if(next->get<Button>()->tab)
+				press(*next); // stepping onto a tab chooses it
 		}
 	placeFrame();
 	if(!pressAction.empty() && input.actionPressed(pressAction))
 		if(GameObject *target = focused()) {
-			Button *b = target->get<Button>();
-			b->pointerDown({});
-			b->pointerUp({}, true);
+			moved_ = true; // what the press brings on (a page's other arrow) leaves the focus where it is
+			press(*target);
 		}
+}
+
+void ButtonNavigator::press(GameObject &target)
+{
+	Button *b = target.get<Button>();
+	b->pointerDown({});
+	b->pointerUp({}, true);
 }
 
 } // namespace engine

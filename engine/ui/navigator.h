@@ -1,6 +1,7 @@
 #pragma once
 // ButtonNavigator: on a panel, lets a keyboard or gamepad player walk a focus over the panel's buttons with
-// the move direction and press the focused one with an action, as a finger would.
+// the move direction and press the focused one with an action, as a finger would. A tab (`Button.tab`) is
+// chosen as the focus reaches it and carries no frame: its own highlight marks it.
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -33,14 +34,17 @@ private:
 	// A usable target: an active, enabled, interactable Button under the panel.
 	bool usable(const GameObject *o) const;
 	GameObject *firstButton() const;
-	// The nearest usable button from the focus within 45 degrees of `dir`, or nullptr.
+	// The nearest usable button from the focus within 45 degrees of `dir` (from a tab, else the nearest on that
+	// side), or nullptr.
 	GameObject *nearestToward(Vec2 dir) const;
 	void placeFrame();
+	// Presses and releases a usable button, as a finger would.
+	void press(GameObject &target);
 
 	ObjectRef focus_;       // the focused button's object
 	Vec2 heldDir_;          // the four-way direction held last frame, zero when none
 	double nextRepeat_ = 0; // real time (s) at which the held direction steps again
-	bool moved_ = false;    // the player has stepped the focus since the panel showed
+	bool moved_ = false;    // the player has stepped or pressed the focus since the panel showed
 };
 
 } // namespace engine

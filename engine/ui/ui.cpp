@@ -53,6 +53,7 @@ void Button::describe(Fields<Button> &fields)
 	fields.add("onUp", &Button::onUp);
 	fields.add("onRefused", &Button::onRefused);
 	fields.add("action", &Button::action);
+	fields.add("tab", &Button::tab);
 	fields.state("pressed", &Button::pressed);
 }
 

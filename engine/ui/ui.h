@@ -86,7 +86,10 @@ public:
 	std::vector<Call> onDown;    // called when a press begins on it
 	std::vector<Call> onUp;      // called when that press ends, wherever
 	std::vector<Call> onRefused; // called when it is pressed while greyed (to say why nothing happens)
-	std::string action;   // a named input action ("attack", "use", "inventory") whose keys press it too
+	std::string action; // a named input action ("attack", "use", "inventory") whose keys press it too
+	// A tab of a panel: a keyboard or pad focus that reaches it presses it, and no focus frame is drawn over
+	// it, so the tab's own highlight is the one mark of the chosen tab however it was chosen.
+	bool tab = false;
 	bool pressed = false; // state: a finger (or the action's key) is down on it
 
 	bool takesPresses() const override { return interactable; }

@@ -47,7 +47,16 @@ void showMessage(engine::Scene &scene, std::string_view textId)
 
 void SayMessage::describe(engine::Fields<SayMessage> &fields)
 {
+	fields.add("onShow", &SayMessage::onShow);
 	fields.action("Say", &SayMessage::Say);
+}
+
+void SayMessage::onTick()
+{
+	if(onShow.empty())
+		return;
+	showMessage(scene(), onShow);
+	object().setActive(false);
 }
 
 void SayMessage::Say(std::string textId)

@@ -18,10 +18,15 @@ namespace game {
 // that is still up. Does nothing when the scene has no canvas-free place for it (no such template).
 void showMessage(engine::Scene &scene, std::string_view textId);
 
-// Lets scene data show a message: a greyed button's onRefused calls Say with the text's id.
+// Lets scene data show a message: a greyed button's onRefused calls Say with the text's id. With `onShow`
+// set it is a notice that something else shows (a door's closed notice): each time its object is shown it
+// says that text and hides the object again.
 class SayMessage final : public engine::Component {
 public:
+	std::string onShow; // text id said whenever the object is shown; empty: only Say speaks
+
 	void Say(std::string textId);
+	void onTick() override; // a shown notice speaks and hides again
 
 	static void describe(engine::Fields<SayMessage> &fields);
 };

@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/player_health_stafs.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -267,6 +268,8 @@ void InventorySlots::describe(engine::Fields<InventorySlots> &fields)
 	fields.add("MatNames", &InventorySlots::MatNames);
 	fields.add("Foods", &InventorySlots::Foods);
 	fields.add("Materials", &InventorySlots::Materials);
+	fields.add("FoodPages", &InventorySlots::FoodPages);
+	fields.add("MatPages", &InventorySlots::MatPages);
 	fields.action("CheckItems", &InventorySlots::CheckItems);
 }
 
@@ -278,11 +281,89 @@ void InventorySlots::onBegin()
 void InventorySlots::CheckItems()
 {
 	const engine::SaveStore &s = store();
+	SlotPages *pagers[] = {FoodPages.get(), MatPages.get()};
+	for(SlotPages *pager : pagers)
+		if(pager)
+			pager->restore();
 	// Lists of different lengths pair up as far as both go.
 	for(std::size_t i = 0; i < Foods.size() && i < FoodNames.size(); ++i)
 		engine::setActive(Foods[i], s.getInt(FoodNames[i]) > 0);
 	for(std::size_t i = 0; i < Materials.size() && i < MatNames.size(); ++i)
 		engine::setActive(Materials[i], s.getInt(MatNames[i]) > 0);
+	for(SlotPages *pager : pagers)
+		if(pager)
+			pager->Layout();
+}
+
+void SlotPages::describe(engine::Fields<SlotPages> &fields)
+{
+	fields.add("columns", &SlotPages::columns).atLeast(1);
+	fields.add("rows", &SlotPages::rows).atLeast(1);
+	fields.add("origin", &SlotPages::origin);
+	fields.add("step", &SlotPages::step);
+	fields.add("Prev", &SlotPages::Prev);
+	fields.add("Next", &SlotPages::Next);
+	fields.add("PageTxt", &SlotPages::PageTxt);
+	fields.add("sel", &SlotPages::sel);
+	fields.state("page", &SlotPages::page);
+	fields.state("pages", &SlotPages::pages);
+	fields.action("Turn", &SlotPages::Turn);
+	fields.action("Layout", &SlotPages::Layout);
+}
+
+void SlotPages::restore()
+{
+	for(engine::ObjectRef &slot : hidden_)
+		engine::setActive(slot, true);
+	hidden_.clear();
+}
+
+void SlotPages::Layout()
+{
+	restore();
+	shown_.clear();
+	for(engine::GameObject *child : object().children())
+		if(child->activeSelf() && child->get<selectItems>())
+			shown_.push_back(engine::refTo(child));
+	place();
+}
+
+void SlotPages::Turn(int by)
+{
+	const int before = page;
+	page = std::clamp(page + by, 0, std::max(pages - 1, 0));
+	if(page == before)
+		return;
+	// The selected slot may now be on a page out of sight.
+	if(selectItems *slot = sel.get())
+		slot->Reset();
+	place();
+}
+
+void SlotPages::place()
+{
+	restore();
+	const int perPage = std::max(columns, 1) * std::max(rows, 1);
+	const int count = static_cast<int>(shown_.size());
+	pages = std::max(1, (count + perPage - 1) / perPage);
+	page = std::clamp(page, 0, pages - 1);
+	for(int i = 0; i < count; ++i) {
+		engine::GameObject *slot = shown_[static_cast<std::size_t>(i)].get();
+		if(!slot)
+			continue;
+		const int cell = i % perPage;
+		if(auto *rect = slot->get<engine::RectTransform>())
+			rect->pos = {origin.x + static_cast<float>(cell % columns) * step.x,
+			             origin.y + static_cast<float>(cell / columns) * step.y};
+		if(i / perPage != page) {
+			slot->setActive(false);
+			hidden_.push_back(shown_[static_cast<std::size_t>(i)]);
+		}
+	}
+	engine::setActive(Prev, page > 0);
+	engine::setActive(Next, page < pages - 1);
+	if(engine::Label *label = PageTxt.get())
+		label->text = pages > 1 ? std::to_string(page + 1) + "/" + std::to_string(pages) : std::string();
 }
 
 void OpenAnClose::describe(engine::Fields<OpenAnClose> &fields)

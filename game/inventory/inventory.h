@@ -25,6 +25,7 @@ class Player;
 class PlayerHealthStafs;
 class CheckFoodChiz;
 class InventorySlots;
+class SlotPages;
 
 // Plays its own object's sound at a slightly random pitch (eating, drinking, being hurt).
 class SoundEat final : public engine::Component {
@@ -107,11 +108,41 @@ public:
 	std::vector<std::string> MatNames;        // material item keys
 	std::vector<engine::ObjectRef> Foods;     // food slots, paired with FoodNames
 	std::vector<engine::ObjectRef> Materials; // material slots, paired with MatNames
+	engine::Ref<SlotPages> FoodPages;         // lays the food slots shown out in pages (may be empty)
+	engine::Ref<SlotPages> MatPages;          // lays the material slots shown out in pages (may be empty)
 
 	void onBegin() override;
-	void CheckItems(); // shows the slots of carried items and hides the rest
+	void CheckItems(); // shows the slots of carried items and hides the rest, then lays them out in pages
 
 	static void describe(engine::Fields<InventorySlots> &fields);
+};
+
+// Lays the shown item slots of one tab (the children of its object that carry selectItems, in order)
+// into a grid of pages, so a tab holds any number of items; the arrows turn the pages.
+class SlotPages final : public engine::Component {
+public:
+	int columns = 8;                    // slots in a row
+	int rows = 3;                       // rows on a page
+	engine::Vec2 origin;                // canvas position of the first slot (top left)
+	engine::Vec2 step{110, -110};       // canvas offset to the next column (x) and the next row (y)
+	engine::ObjectRef Prev;             // the button to the page before, shown when there is one
+	engine::ObjectRef Next;             // the button to the page after, shown when there is one
+	engine::Ref<engine::Label> PageTxt; // "page/pages", empty with a single page
+	engine::Ref<selectItems> sel;       // a slot whose Reset empties the selection on a page turn
+	int page = 0;                       // state: the page shown, from 0
+	int pages = 1;                      // state: pages the shown slots fill
+
+	void Turn(int by); // shows the page `by` pages on, kept within the pages there are
+	void restore();    // shows again the slots it hid on other pages, before the slots are checked
+	void Layout();     // takes the slots shown now and lays them out, the current page's shown
+
+	static void describe(engine::Fields<SlotPages> &fields);
+
+private:
+	void place(); // positions the taken slots and shows the current page's
+
+	std::vector<engine::ObjectRef> shown_;  // the slots shown before paging, in order
+	std::vector<engine::ObjectRef> hidden_; // those this hid because they are on another page
 };
 
 // Opens and closes a full screen; the player stands still and cannot be touched while it is up.

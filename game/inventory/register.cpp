@@ -15,6 +15,7 @@ void registerInventoryComponents(engine::ComponentRegistry &registry)
 	registry.add<selectItems>("selectItems");
 	registry.add<DeleteAnEat>("DeleteAnEat");
 	registry.add<InventorySlots>("InventorySlots");
+	registry.add<SlotPages>("SlotPages");
 	registry.add<OpenAnClose>("OpenAnClose");
 	registry.add<foodInAndMatIN>("foodInAndMatIN");
 	registry.add<changeInInvent>("changeInInvent");

@@ -29,7 +29,6 @@ namespace platform {
 
 namespace {
 
-constexpr float kWheelPixels = 40;     // pinch pixels one wheel step is worth
 constexpr float kStickDeadZone = 0.2f; // stick travel below this reads as centred, fraction of full
 
 // The sound device with the settings' volumes on top: loops count as music, one-shots as effects.
@@ -109,6 +108,10 @@ const char *keyName(SDL_Scancode code)
 		return "space";
 	case SDL_SCANCODE_E:
 		return "e";
+	case SDL_SCANCODE_G:
+		return "g";
+	case SDL_SCANCODE_H:
+		return "h";
 	case SDL_SCANCODE_I:
 		return "i";
 	case SDL_SCANCODE_J:
@@ -232,30 +235,45 @@ public:
 private:
 	void apply(const engine::PlayerSettings &s);
 	void handle(const SDL_Event &e);
+	// Hands one input on: to the engine at once, or to the wait for the gate.
+	void send(PlayerInput input);
 	void pointer(engine::PointerEvent::Kind kind, int finger, float x, float y);
+	// A key or button going down or up, kept in `held` and handed on.
+	void press(std::vector<std::string> &held, PlayerInput::Kind kind, const std::string &name);
+	void key(const char *name, bool down);
+	void button(const char *name, bool down);
+	// Lets go of every gamepad button and centres the stick.
+	void releasePad();
 	void releaseAll();
+	// Where the engine's screen is drawn in the window's pixels (all of it unless the screen is fixed).
+	SDL_FRect view() const;
+	// A point in the window's pixels as a point on the engine's screen.
+	engine::Vec2 toScreen(float x, float y) const;
 	void drawFrame(double fps);
 	// The save's warning lines over the frame, when there are any.
 	void drawStatus(engine::Vec2 out);
 	engine::Vec2 outputSize() const;
 
-	DesktopRun run_;                      // what to run
-	engine::Engine &engine_;              // the game's engine
-	SDL_Window *window_ = nullptr;        // the window
-	SDL_Renderer *renderer_ = nullptr;    // its renderer
-	bool vsync_ = false;                  // presenting waits for the screen
-	std::unique_ptr<Drawer> drawer_;      // draws the scene
-	SDL_Texture *scaled_ = nullptr;       // the lower-resolution frame of a render scale below 1
-	int scaledW_ = 0, scaledH_ = 0;       // its size, pixels
-	VolumeAudio *audio_ = nullptr;        // the sound device given to the engine, or nullptr
-	engine::PlayerSettings applied_;      // settings as last applied
-	bool appliedOnce_ = false;            // settings were applied at least once
-	bool focused_ = true;                 // the window has the keyboard focus
-	bool quit_ = false;                   // the window was closed
-	bool mouseDown_ = false;              // the left button is down (finger 0)
-	std::map<SDL_FingerID, int> fingers_; // touch fingers down, by SDL id -> engine finger
-	int nextFinger_ = 1;                  // next engine finger id for a touch (0 is the mouse)
-	std::vector<std::string> keys_;       // key names held
+	DesktopRun run_;                   // what to run
+	engine::Engine &engine_;           // the game's engine
+	SDL_Window *window_ = nullptr;     // the window
+	SDL_Renderer *renderer_ = nullptr; // its renderer
+	bool vsync_ = false;               // presenting waits for the screen
+	std::unique_ptr<Drawer> drawer_;   // draws the scene
+	SDL_Texture *scaled_ = nullptr;    // the lower-resolution frame of a render scale below 1
+	int scaledW_ = 0, scaledH_ = 0;    // its size, pixels
+	VolumeAudio *audio_ = nullptr;     // the sound device given to the engine, or nullptr
+	engine::PlayerSettings applied_;   // settings as last applied
+	bool appliedOnce_ = false;         // settings were applied at least once
+	bool focused_ = true;              // the window has the keyboard focus
+	bool quit_ = false;                // the window was closed
+	bool mouseDown_ = false;           // the left button is down (finger 0)
+	std::map<SDL_FingerID, int>
+	    fingers_;                      // touch fingers down, by SDL id -> engine finger (1.., 0 is the mouse)
+	std::vector<std::string> keys_;    // key names held
+	std::vector<std::string> buttons_; // gamepad button names held
+	engine::Vec2 stick_;               // the gamepad stick as last handed on
+	std::deque<PlayerInput> waiting_;  // input the gate has not taken yet
 	std::map<SDL_JoystickID, SDL_GameController *> pads_; // open game controllers
 	bool menuShown_ = false;                              // the start menu line was printed
 	FilterState filter_;                                  // the event filter's data
@@ -357,22 +375,94 @@ void Desktop::apply(const engine::PlayerSettings &s)
 	appliedOnce_ = true;
 }
 
+void Desktop::send(PlayerInput input)
+{
+	if(run_.gate)
+		waiting_.push_back(std::move(input));
+	else
+		applyInput(engine_, input);
+}
+
 void Desktop::pointer(engine::PointerEvent::Kind kind, int finger, float x, float y)
 {
-	engine_.queuePointer({kind, finger, {x, y}});
+	PlayerInput in;
+	in.pointer = {kind, finger, toScreen(x, y)};
+	send(std::move(in));
+}
+
+void Desktop::press(std::vector<std::string> &held, PlayerInput::Kind kind, const std::string &name)
+{
+	const bool down = kind == PlayerInput::Kind::KeyDown || kind == PlayerInput::Kind::ButtonDown;
+	const bool wasHeld = std::find(held.begin(), held.end(), name) != held.end();
+	if(down && !wasHeld)
+		held.push_back(name);
+	else if(!down)
+		std::erase(held, name);
+	PlayerInput in;
+	in.kind = kind;
+	in.name = name;
+	send(std::move(in));
+}
+
+void Desktop::key(const char *name, bool down)
+{
+	press(keys_, down ? PlayerInput::Kind::KeyDown : PlayerInput::Kind::KeyUp, name);
+}
+
+void Desktop::button(const char *name, bool down)
+{
+	press(buttons_, down ? PlayerInput::Kind::ButtonDown : PlayerInput::Kind::ButtonUp, name);
+}
+
+void Desktop::releasePad()
+{
+	for(const std::string &b : std::vector<std::string>(buttons_))
+		button(b.c_str(), false);
+	if(stick_ != engine::Vec2{}) {
+		stick_ = {};
+		PlayerInput in;
+		in.kind = PlayerInput::Kind::Stick;
+		send(std::move(in));
+	}
 }
 
 void Desktop::releaseAll()
 {
 	// Nothing stays held while the window is away: the player cannot lift what they cannot see.
-	engine_.input.releaseAll();
-	keys_.clear();
+	for(const std::string &k : std::vector<std::string>(keys_))
+		key(k.c_str(), false);
+	releasePad();
+	// Lifted off the screen, so no button takes it as a click.
+	auto lift = [&](int finger) {
+		PlayerInput in;
+		in.pointer = {engine::PointerEvent::Kind::Up, finger, {-1, -1}};
+		send(std::move(in));
+	};
 	if(mouseDown_)
-		pointer(engine::PointerEvent::Kind::Up, 0, -1, -1);
+		lift(0);
 	mouseDown_ = false;
 	for(const auto &[id, finger] : fingers_)
-		pointer(engine::PointerEvent::Kind::Up, finger, -1, -1);
+		lift(finger);
 	fingers_.clear();
+}
+
+SDL_FRect Desktop::view() const
+{
+	const engine::Vec2 out = outputSize();
+	if(!run_.fixedScreen)
+		return {0, 0, out.x, out.y};
+	const engine::Vec2 screen = engine_.screenSize;
+	const float k = std::min(out.x / screen.x, out.y / screen.y);
+	const float w = screen.x * k, h = screen.y * k;
+	return {(out.x - w) / 2, (out.y - h) / 2, w, h};
+}
+
+engine::Vec2 Desktop::toScreen(float x, float y) const
+{
+	if(!run_.fixedScreen)
+		return {x, y};
+	const SDL_FRect v = view();
+	return {(x - v.x) * engine_.screenSize.x / v.w, (y - v.y) * engine_.screenSize.y / v.h};
 }
 
 void Desktop::handle(const SDL_Event &e)
@@ -415,11 +505,18 @@ void Desktop::handle(const SDL_Event &e)
 	case SDL_MOUSEWHEEL: {
 		const float steps =
 		    e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-		engine_.input.wheel += steps * kWheelPixels;
+		PlayerInput in;
+		in.kind = PlayerInput::Kind::Wheel;
+		in.value = {steps, 0};
+		send(std::move(in));
 		break;
 	}
 	case SDL_FINGERDOWN: {
-		const int finger = nextFinger_++;
+		// The lowest number no finger holds, so a long session's touches stay small numbers.
+		int finger = 1;
+		while(
+		    std::any_of(fingers_.begin(), fingers_.end(), [&](const auto &f) { return f.second == finger; }))
+			++finger;
 		fingers_[e.tfinger.fingerId] = finger;
 		pointer(Kind::Down, finger, e.tfinger.x * out.x, e.tfinger.y * out.y);
 		break;
@@ -439,17 +536,17 @@ void Desktop::handle(const SDL_Event &e)
 			engine::PlayerSettings s = run_.settings->settings();
 			s.fullscreen = !s.fullscreen;
 			run_.settings->change(s);
+		} else if(e.key.keysym.scancode == SDL_SCANCODE_F9 && !e.key.repeat && run_.gate) {
+			PlayerInput in;
+			in.kind = PlayerInput::Kind::Mark;
+			send(std::move(in));
 		} else if(const char *name = keyName(e.key.keysym.scancode); name && !e.key.repeat) {
-			engine_.input.keyDown(name);
-			if(std::find(keys_.begin(), keys_.end(), name) == keys_.end())
-				keys_.push_back(name);
+			key(name, true);
 		}
 		break;
 	case SDL_KEYUP:
-		if(const char *name = keyName(e.key.keysym.scancode)) {
-			engine_.input.keyUp(name);
-			std::erase(keys_, std::string(name));
-		}
+		if(const char *name = keyName(e.key.keysym.scancode))
+			key(name, false);
 		break;
 	case SDL_CONTROLLERDEVICEADDED:
 		if(SDL_GameController *pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -459,25 +556,31 @@ void Desktop::handle(const SDL_Event &e)
 		if(auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
 			SDL_GameControllerClose(it->second);
 			pads_.erase(it);
-			engine_.input.gamepadStick = {};
-			for(const char *b :
-			    {"a", "b", "x", "y", "lb", "rb", "start", "back", "dpleft", "dpup", "dpright", "dpdown"})
-				engine_.input.buttonUp(b);
+			releasePad();
 		}
 		break;
-	case SDL_CONTROLLERAXISMOTION:
+	case SDL_CONTROLLERAXISMOTION: {
+		engine::Vec2 at = stick_;
 		if(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-			engine_.input.gamepadStick.x = stickAxis(e.caxis.value);
+			at.x = stickAxis(e.caxis.value);
 		else if(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-			engine_.input.gamepadStick.y = -stickAxis(e.caxis.value); // SDL's y points down
+			at.y = -stickAxis(e.caxis.value); // SDL's y points down
+		if(at != stick_) {
+			stick_ = at;
+			PlayerInput in;
+			in.kind = PlayerInput::Kind::Stick;
+			in.value = at;
+			send(std::move(in));
+		}
 		break;
+	}
 	case SDL_CONTROLLERBUTTONDOWN:
 		if(const char *name = buttonName(e.cbutton.button))
-			engine_.input.buttonDown(name);
+			button(name, true);
 		break;
 	case SDL_CONTROLLERBUTTONUP:
 		if(const char *name = buttonName(e.cbutton.button))
-			engine_.input.buttonUp(name);
+			button(name, false);
 		break;
 	default:
 		break;
@@ -507,13 +610,17 @@ void Desktop::drawFrame(double fps)
 	const engine::Scene *scene = engine_.scene();
 	const engine::Vec2 out = outputSize();
 	const float scale = std::clamp(engine_.resolutionScale, 0.25f, 1.0f);
-	if(!scene) {
+	// A fixed screen is drawn at its own size and scaled into the window, bars beside it.
+	const SDL_FRect place = view();
+	const engine::Vec2 size = run_.fixedScreen ? engine_.screenSize : out;
+	if(!scene || run_.fixedScreen) {
 		SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
 		SDL_RenderClear(renderer_);
-	} else if(scale < 0.999f) {
-		// A lower render scale draws a smaller frame and stretches it over the window.
-		const int w = std::max(1, static_cast<int>(out.x * scale)),
-		          h = std::max(1, static_cast<int>(out.y * scale));
+	}
+	if(scene && (scale < 0.999f || run_.fixedScreen)) {
+		// A lower render scale draws a smaller frame and stretches it over its place.
+		const int w = std::max(1, static_cast<int>(size.x * scale)),
+		          h = std::max(1, static_cast<int>(size.y * scale));
 		if(!scaled_ || scaledW_ != w || scaledH_ != h) {
 			if(scaled_)
 				SDL_DestroyTexture(scaled_);
@@ -523,11 +630,11 @@ void Desktop::drawFrame(double fps)
 		if(scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
 			drawer_->draw(*scene);
 			SDL_SetRenderTarget(renderer_, nullptr);
-			SDL_RenderCopy(renderer_, scaled_, nullptr, nullptr);
+			SDL_RenderCopyF(renderer_, scaled_, nullptr, &place);
 		} else {
 			drawer_->draw(*scene);
 		}
-	} else {
+	} else if(scene) {
 		drawer_->draw(*scene);
 	}
 	if(applied_.showFrameRate)
@@ -558,7 +665,8 @@ bool Desktop::step()
 	while(SDL_PollEvent(&e))
 		handle(e);
 	apply(run_.settings->settings());
-	engine_.screenSize = outputSize();
+	if(!run_.fixedScreen)
+		engine_.screenSize = outputSize();
 
 	const Uint64 now = SDL_GetPerformanceCounter();
 	frameStart_ = now;
@@ -568,8 +676,14 @@ bool Desktop::step()
 	if(running && !wasRunning_)
 		dt = 1.0 / std::max(1, engine_.targetFrameRate); // back from a pause: no jump in time
 	wasRunning_ = running;
-	if(running)
-		engine_.frame(dt);
+	const double step = run_.fixedStep > 0 ? run_.fixedStep : dt;
+	if(running) {
+		if(run_.gate)
+			run_.gate->beforeFrame(waiting_);
+		engine_.frame(step);
+		if(run_.gate)
+			run_.gate->afterFrame();
+	}
 	if(engine_.quitRequested() || quit_)
 		return false;
 
@@ -586,9 +700,10 @@ bool Desktop::step()
 
 void Desktop::pace()
 {
-	if(vsync_ || engine_.targetFrameRate <= 0)
+	// Fixed steps are paced to real time even with vsync, so a fast screen does not speed the game up.
+	if(run_.fixedStep <= 0 && (vsync_ || engine_.targetFrameRate <= 0))
 		return;
-	const double frame = 1.0 / engine_.targetFrameRate;
+	const double frame = run_.fixedStep > 0 ? run_.fixedStep : 1.0 / engine_.targetFrameRate;
 	const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticks_;
 	if(spent < frame)
 		SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
@@ -632,6 +747,36 @@ void browserFrame(void *data)
 #endif
 
 } // namespace
+
+void applyInput(engine::Engine &engine, const PlayerInput &input)
+{
+	engine::Input &in = engine.input;
+	switch(input.kind) {
+	case PlayerInput::Kind::Pointer:
+		engine.queuePointer(input.pointer);
+		break;
+	case PlayerInput::Kind::KeyDown:
+		in.keyDown(input.name);
+		break;
+	case PlayerInput::Kind::KeyUp:
+		in.keyUp(input.name);
+		break;
+	case PlayerInput::Kind::ButtonDown:
+		in.buttonDown(input.name);
+		break;
+	case PlayerInput::Kind::ButtonUp:
+		in.buttonUp(input.name);
+		break;
+	case PlayerInput::Kind::Stick:
+		in.gamepadStick = input.value;
+		break;
+	case PlayerInput::Kind::Wheel:
+		in.wheel += input.value.x * engine::kWheelPixels;
+		break;
+	case PlayerInput::Kind::Mark:
+		break;
+	}
+}
 
 bool displayAvailable(std::string &why)
 {

@@ -62,7 +62,8 @@ TEST_F(ScenarioRunnerTest, MalformedLinesStopTheRunWithExitCodeTwo)
 	const std::vector<std::string> bad = {
 	    "frobnicate\n", "frames many\n",           "expect int\n",
 	    "tap\n",        "set int Coin \"five\"\n", "expect field Clock hours [1, 2\n",
-	    "wait -1\n",    "expect active X maybe\n"};
+	    "wait -1\n",    "expect active X maybe\n", "pad stick 2 0\n",
+	    "pad left a\n"};
 	for(const std::string &line : bad) {
 		EXPECT_EQ(run("expect int Day 0\n" + line + "expect int Day 0\n"), 2) << line;
 		EXPECT_NE(out_.find("test.scn:2: "), std::string::npos) << line << out_;
@@ -93,6 +94,12 @@ TEST_F(ScenarioRunnerTest, NumbersWithoutMeaningAreMalformed)
 	     "1e+20 is beyond the range of whole numbers for fontSize"},
 	    {"set field Canvas/Title RectTransform.size 1e300,1", "is beyond the range of numbers for size"},
 	    {"set field Canvas/Title Label.text " + deep, "lists nest deeper than 64 levels"},
+	    {"seed -1", "seed takes a whole number from 0 to 18446744073709551615"},
+	    {"seed 18446744073709551616", "seed takes a whole number from 0 to 18446744073709551615"},
+	    {"pad stick 0 nan", "\"nan\" is not a finite number"},
+	    {"wheel 1e39", "\"1e39\" is beyond the range of numbers"},
+	    {"finger up 1 2", "usage: finger up ID [X Y]"},
+	    {"load missing.db", "load missing.db: there is no save"},
 	};
 	for(const auto &[line, says] : bad) {
 		SCOPED_TRACE(line.substr(0, 60));

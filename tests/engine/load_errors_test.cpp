@@ -259,6 +259,11 @@ TEST(DidYouMean, SuggestsTheClosestNameOrNone)
 	    {"postion", "position"}, // a letter missing in a longer name
 	    {"Lamp", ""},            // nothing close
 	    {"Scarecrow", ""},
+	    {"Imagexy", "Image"}, // as far as a name of its length may be
+	    {"Imagexyz", ""},     // one edit too far
+	    {"Lbael", "Label"},   // a swap counted as one edit even when the count stops early
+	    {"Laaeel", "Label"},  // letters repeated: each counted once against the name
+	    {"egamI", ""},        // the same letters, too far apart in order
 	};
 	for(const auto &[wrong, want] : cases)
 		EXPECT_EQ(engine::closestName(wrong, names), want) << wrong;

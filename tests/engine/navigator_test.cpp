@@ -147,6 +147,16 @@ TEST_F(Navigator, UntilThePlayerStepsItTheFocusKeepsToTheFirstUsableButton)
 	component<engine::Button>("C/Panel/B")->interactable = true;
 	step(1);
 	EXPECT_EQ(focus(), "C");
+	// Nor once the player has pressed it.
+	object("C/Panel")->setActive(false);
+	component<engine::Button>("C/Panel/A")->interactable = false;
+	object("C/Panel")->setActive(true);
+	step(1);
+	EXPECT_EQ(focus(), "B");
+	confirm();
+	component<engine::Button>("C/Panel/A")->interactable = true;
+	step(1);
+	EXPECT_EQ(focus(), "B");
 }
 
 TEST_F(Navigator, ConfirmClicksTheFocusedButtonOnlyWhileThePanelShows)
@@ -176,6 +186,41 @@ TEST_F(Navigator, ConfirmClicksTheFocusedButtonOnlyWhileThePanelShows)
 	step(1);
 	EXPECT_EQ(focus(), "A");
 	EXPECT_TRUE(object("C/Frame")->activeInHierarchy());
+}
+
+TEST_F(Navigator, ATabIsChosenAsTheFocusReachesItAndCarriesNoFrame)
+{
+	component<engine::Button>("C/Panel/A")->tab = true; // A and B: a row of tabs above the slots C and D
+	component<engine::Button>("C/Panel/B")->tab = true;
+	step(1);
+	EXPECT_EQ(focus(), "A");
+	EXPECT_FALSE(object("C/Frame")->activeInHierarchy()) << "the first tab's own highlight marks it";
+	EXPECT_TRUE(clicks().empty()) << "the panel showing chooses no tab";
+	push("right");
+	EXPECT_EQ(clicks(), (Lines{"B"}));
+	EXPECT_FALSE(object("C/Frame")->activeInHierarchy());
+	push("down");
+	EXPECT_EQ(focus(), "D");
+	EXPECT_TRUE(object("C/Frame")->activeInHierarchy());
+	push("up");
+	confirm();
+	EXPECT_EQ(clicks(), (Lines{"B", "B", "B"})) << "back onto the tab, then confirm on it";
+}
+
+// A page whose buttons stand well to the right below its tab (a furnace row's button) is entered from the tab;
+// from a plain button the same push still goes nowhere.
+TEST_F(Navigator, DownFromATabEntersAPageStandingOffToOneSide)
+{
+	component<engine::Button>("C/Panel/A")->tab = true;
+	object("C/Panel/B")->setActive(false);
+	component<engine::RectTransform>("C/Panel/C")->pos = {200, 600}; // above A: not on the pushed side
+	component<engine::RectTransform>("C/Panel/D")->pos = {600, 300}; // 76 degrees off straight down
+	step(1);
+	EXPECT_EQ(focus(), "A");
+	push("down");
+	EXPECT_EQ(focus(), "D");
+	push("up");
+	EXPECT_EQ(focus(), "D") << "A lies 76 degrees off straight up from D";
 }
 
 } // namespace

@@ -104,7 +104,7 @@ protected:
 		step();
 	}
 
-	// A creature at (x, y) with two colliders; `agro` makes it aggressive.
+	// A creature at (x, y) with two colliders and a hit box on a child; `agro` makes it aggressive.
 	static std::string creature(const std::string &name, float x, float y = 0, bool agro = false,
 	                            float maxHealth = 100)
 	{
@@ -113,7 +113,8 @@ protected:
 			{"Rigidbody": {"frozen": true}}, {"CircleCollider": {"radius": 0.4}}, {"BoxCollider": {"size": [0.5, 0.5]}},
 			{"AnimalHealth": {"MaxHealth": )" +
 		       std::to_string(maxHealth) + R"(}}, {"RandomMove": {"speed": 0, "Agro": )" +
-		       (agro ? "true" : "false") + "}}]}";
+		       (agro ? "true" : "false") + R"(}}], "children": [{"name": "Hit Box", "layer": "animal",
+			"components": [{"CircleCollider": {"radius": 0.3}}]}]})";
 	}
 
 	HapoFollow &dog() { return *component<HapoFollow>("Hapo"); }
@@ -280,7 +281,7 @@ TEST_F(DogTest, ItFightsOnlyWoundedOrAggressiveCreaturesAndBitesEachOnce)
 	EXPECT_TRUE(dog().attacking);
 	EXPECT_EQ(component<engine::Rigidbody>("Hapo")->bodyType, "kinematic");
 	seconds(0.25);
-	EXPECT_FLOAT_EQ(health("Deer").currentHealth, 100 - 10 - 5) << "one bite for its two colliders";
+	EXPECT_FLOAT_EQ(health("Deer").currentHealth, 100 - 10 - 5) << "one bite for its three colliders";
 	EXPECT_EQ(store().getInt("Dog Xp"), 5) << "the hen without health is passed over";
 	EXPECT_EQ(named("Number"), 1) << "the damage floats over the bitten deer";
 	dog().AttackBoolF();

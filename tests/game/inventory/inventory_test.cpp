@@ -295,4 +295,85 @@ TEST_F(InventoryTest, CoinLabelShowsTheCoins)
 	EXPECT_EQ(component<engine::Label>("Coins")->text, "1234");
 }
 
+// A tab of six listed slots and the always-shown bottle laid out two by two: what is carried packs into the
+// grid in order, gaps closed, and the arrows and the page label follow the pages there are.
+TEST_F(InventoryTest, CarriedSlotsPackIntoPagesAndTheArrowsFollowThem)
+{
+	std::string slots, names, refs;
+	for(const char *key : {"a", "b", "c", "d", "e", "f"}) {
+		slots += R"({"name": ")" + std::string(key) +
+		         R"(", "components": [{"RectTransform": {"pos": [999, 999]}}, {"Image": {}}, {"Button": {}},
+			{"selectItems": {"saveTedad": ")" +
+		         key + R"(", "Doresh": "Canvas/Frame"}}]},)";
+		names += std::string(names.empty() ? "" : ", ") + '"' + key + '"';
+		refs += std::string(refs.empty() ? "" : ", ") + "\"Canvas/Tab/" + key + '"';
+	}
+	load(R"({"name": "Map", "objects": [{"name": "Canvas", "components": [{"Canvas": {}},
+		{"InventorySlots": {"FoodNames": [)" +
+	     names + R"(], "Foods": [)" + refs + R"(], "FoodPages": "Canvas/Tab"}}], "children": [
+		{"name": "Frame", "active": false, "components": [{"RectTransform": {}}, {"Image": {}}]},
+		{"name": "Tab", "components": [{"RectTransform": {}}, {"SlotPages": {"columns": 2, "rows": 2,
+			"origin": [-50, 50], "step": [100, -100], "Prev": "Canvas/Tab/Prev", "Next": "Canvas/Tab/Next",
+			"PageTxt": "Canvas/Page", "sel": "Canvas/Tab/a"}}], "children": [
+			{"name": "Bottle", "components": [{"RectTransform": {}}, {"Image": {}}, {"Button": {}},
+				{"selectItems": {"saveTedad": "water", "Doresh": "Canvas/Frame"}}]},)" +
+	     slots + R"(
+			{"name": "Prev", "components": [{"RectTransform": {}}, {"Image": {}}, {"Button": {}}]},
+			{"name": "Next", "components": [{"RectTransform": {}}, {"Image": {}}, {"Button": {}}]}]},
+		{"name": "Page", "components": [{"RectTransform": {}}, {"Label": {}}]}]}]})");
+	for(const char *key : {"a", "c", "d", "f"})
+		store().setInt(key, 1);
+	auto *slotsComp = component<game::InventorySlots>("Canvas");
+	auto *pager = component<game::SlotPages>("Canvas/Tab");
+	slotsComp->CheckItems();
+	auto at = [&](const char *n) {
+		return component<engine::RectTransform>(std::string("Canvas/Tab/") + n)->pos;
+	};
+	auto shows = [&](const char *n) { return object(std::string("Canvas/Tab/") + n)->activeSelf(); };
+	auto page = [&] { return component<engine::Label>("Canvas/Page")->text; };
+
+	// Page 1: the bottle, a, c, d; f waits on page 2; b and e are not carried.
+	EXPECT_EQ(pager->pages, 2);
+	EXPECT_EQ(at("Bottle").x, -50);
+	EXPECT_EQ(at("a").x, 50);
+	EXPECT_EQ(at("c").y, -50);
+	EXPECT_EQ(at("d").x, 50);
+	EXPECT_EQ(at("d").y, -50);
+	EXPECT_TRUE(shows("d"));
+	EXPECT_FALSE(shows("f"));
+	EXPECT_FALSE(shows("b"));
+	EXPECT_FALSE(shows("Prev"));
+	EXPECT_TRUE(shows("Next"));
+	EXPECT_EQ(page(), "1/2");
+
+	// Turning on shows f alone at the first cell and empties a selection now out of sight.
+	component<game::selectItems>("Canvas/Tab/a")->select();
+	pager->Turn(1);
+	EXPECT_TRUE(shows("f"));
+	EXPECT_EQ(at("f").x, -50);
+	EXPECT_EQ(at("f").y, 50);
+	EXPECT_FALSE(shows("a"));
+	EXPECT_FALSE(shows("Bottle"));
+	EXPECT_FALSE(object("Canvas/Frame")->activeSelf());
+	EXPECT_TRUE(shows("Prev"));
+	EXPECT_FALSE(shows("Next"));
+	EXPECT_EQ(page(), "2/2");
+	pager->Turn(1); // past the last page: stays
+	EXPECT_EQ(pager->page, 1);
+
+	// Refreshed on page 2 after a was eaten up: everything fits one page again, which is the one shown.
+	store().setInt("a", 0);
+	slotsComp->CheckItems();
+	EXPECT_EQ(pager->pages, 1);
+	EXPECT_EQ(pager->page, 0);
+	for(const char *n : {"Bottle", "c", "d", "f"})
+		EXPECT_TRUE(shows(n)) << n;
+	EXPECT_FALSE(shows("a"));
+	EXPECT_EQ(at("f").x, 50);
+	EXPECT_EQ(at("f").y, -50);
+	EXPECT_FALSE(shows("Prev"));
+	EXPECT_FALSE(shows("Next"));
+	EXPECT_EQ(page(), "");
+}
+
 } // namespace
