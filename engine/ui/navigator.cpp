@@ -137,6 +137,7 @@ void ButtonNavigator::onShown()
 {
 	focus_ = ObjectRef();
 	heldDir_ = {};
+	moved_ = false;
 }
 
 void ButtonNavigator::onHidden()
@@ -149,7 +150,9 @@ void ButtonNavigator::onTick()
 {
 	if(ui::coveredByScreen(object()))
 		return; // another screen is open over the panel
-	if(!focused())
+	// Until the player steps or presses it, the focus keeps to the first usable button, so one that comes on
+	// late (an offer that loads) takes it from the close button.
+	if(!moved_ || !focused())
 		focus_ = refTo(firstButton());
 	const Input &input = engine().input;
 	const double now = engine().time().unscaledTime;
@@ -166,13 +169,16 @@ void ButtonNavigator::onTick()
 	if(step)
 		if(GameObject *next = nearestToward(dir)) {
 			focus_ = refTo(next);
+			moved_ = true;
 			if(next->get<Button>()->tab)
 				press(*next); // stepping onto a tab chooses it
 		}
 	placeFrame();
 	if(!pressAction.empty() && input.actionPressed(pressAction))
-		if(GameObject *target = focused())
+		if(GameObject *target = focused()) {
+			moved_ = true; // what the press brings on (a page's other arrow) leaves the focus where it is
 			press(*target);
+		}
 }
 
 void ButtonNavigator::press(GameObject &target)

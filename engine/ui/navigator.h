@@ -44,6 +44,7 @@ private:
 	ObjectRef focus_;       // the focused button's object
 	Vec2 heldDir_;          // the four-way direction held last frame, zero when none
 	double nextRepeat_ = 0; // real time (s) at which the held direction steps again
+	bool moved_ = false;    // the player has stepped or pressed the focus since the panel showed
 };
 
 } // namespace engine

@@ -129,6 +129,36 @@ TEST_F(Navigator, SkipsGreyedAndHiddenButtonsAndMovesOffThem)
 	EXPECT_EQ(focus(), "A");
 }
 
+TEST_F(Navigator, UntilThePlayerStepsItTheFocusKeepsToTheFirstUsableButton)
+{
+	// Shown while A and B wait to come on (an offer still loading): the focus takes C, then A once it is on.
+	object("C/Panel")->setActive(false);
+	component<engine::Button>("C/Panel/A")->interactable = false;
+	component<engine::Button>("C/Panel/B")->interactable = false;
+	object("C/Panel")->setActive(true);
+	step(1);
+	EXPECT_EQ(focus(), "C");
+	component<engine::Button>("C/Panel/A")->interactable = true;
+	step(1);
+	EXPECT_EQ(focus(), "A");
+	// Once the player has stepped it, a button coming on does not take the focus.
+	push("down");
+	EXPECT_EQ(focus(), "C");
+	component<engine::Button>("C/Panel/B")->interactable = true;
+	step(1);
+	EXPECT_EQ(focus(), "C");
+	// Nor once the player has pressed it.
+	object("C/Panel")->setActive(false);
+	component<engine::Button>("C/Panel/A")->interactable = false;
+	object("C/Panel")->setActive(true);
+	step(1);
+	EXPECT_EQ(focus(), "B");
+	confirm();
+	component<engine::Button>("C/Panel/A")->interactable = true;
+	step(1);
+	EXPECT_EQ(focus(), "B");
+}
+
 TEST_F(Navigator, ConfirmClicksTheFocusedButtonOnlyWhileThePanelShows)
 {
 	push("right");
