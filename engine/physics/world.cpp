@@ -24,8 +24,14 @@ constexpr int kPositionIterations = 3; // Box2D position correction passes per s
 // Box2D times each step and island solve for its profile, reading the clock several times a step;
 // nothing reads b2World::GetProfile here, so the timer it calls (through its shared library's symbol
 // table) is this one, which reads no clock.
+#if defined(__linux__) || defined(__APPLE__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0)
 {}
+#else
+// Box2D's timer has no members of its own where neither clock it knows exists (the web build)
+b2Timer::b2Timer()
+{}
+#endif
 void b2Timer::Reset()
 {}
 float b2Timer::GetMilliseconds() const
