@@ -96,6 +96,59 @@ std::string shownText(const engine::Label &label, bool english)
 	return label.text;
 }
 
+// Whether the object or one above it is a screen, open or not (a screen's widgets are checked with it open).
+bool onAScreen(const GameObject &o)
+{
+	for(const GameObject *p = &o; p; p = p->parent())
+		if(p->get<engine::Screen>())
+			return true;
+	return false;
+}
+
+// Whether a widget takes presses when it is shown: a pointer receiver not switched off.
+bool pressableWhenShown(const GameObject &o)
+{
+	for(const auto &c : o.components())
+		if(c->enabled() && !c->destroyed() && dynamic_cast<const engine::PointerReceiver *>(c.get()))
+			return true;
+	return false;
+}
+
+// The canvas a widget is drawn on, or nullptr for a world object.
+const GameObject *canvasOf(const GameObject &o)
+{
+	for(const GameObject *p = &o; p; p = p->parent())
+		if(p->get<engine::Canvas>())
+			return p;
+	return nullptr;
+}
+
+// The play view's HUD: the object named Hud straight on a canvas (where the hud template is placed).
+const GameObject *hudOf(const engine::Scene &scene)
+{
+	const GameObject *hud = nullptr;
+	scene.forEachObject([&](GameObject &o) {
+		if(o.name == "Hud" && o.parent() && o.parent()->get<engine::Canvas>() &&
+		   o.get<engine::RectTransform>() && !onAScreen(o)) {
+			hud = &o;
+			return false;
+		}
+		return true;
+	});
+	return hud;
+}
+
+// Canvas units per design unit of what lies in the object: below 1 when its `fitInside` scales it down.
+float innerUnits(const GameObject &o, Vec2 screen)
+{
+	float units = engine::ui::unitsOf(o, screen);
+	Rect r;
+	const auto *rt = o.get<engine::RectTransform>();
+	if(rt && rt->fitInside.x > 0 && rt->fitInside.y > 0 && engine::ui::rectOf(o, screen, r))
+		units *= std::min({1.0f, r.w / (units * rt->fitInside.x), r.h / (units * rt->fitInside.y)});
+	return units;
+}
+
 } // namespace
 
 std::string LayoutProblem::toString() const
@@ -114,6 +167,26 @@ struct LayoutInspector::Impl {
 		Rect rect;                // canvas units
 		const GameObject *layer;  // the screen it is on, nullptr for the play view
 	};
+
+	// Where the player is drawn, canvas units: the camera follows the player, so the player's own sprite
+	// stands at the middle of the window. False in a scene without a player or a camera.
+	bool playerBox(const engine::Scene &scene, Vec2 screen, Rect &out) const
+	{
+		const GameObject *player = scene.findByTag("Player");
+		const engine::Camera *camera = engine::ui::mainCamera(scene);
+		const auto *sprite = player ? player->get<engine::Sprite>() : nullptr;
+		const platform::AtlasSprite *a = sprite ? looks.atlas().find(sprite->sprite) : nullptr;
+		if(!a || !camera || camera->orthoSize <= 0)
+			return false;
+		const Vec2 scale = player->worldScale();
+		// Sheet pixels to world units to screen pixels to canvas units.
+		const float k = screen.y / (2 * camera->orthoSize) / looks.atlas().pixelsPerUnit() /
+		                engine::ui::pixelsPerUnit(screen);
+		const float w = a->w * std::fabs(scale.x) * k, h = a->h * std::fabs(scale.y) * k;
+		const Vec2 middle = engine::ui::screenToCanvas({screen.x / 2, screen.y / 2}, screen);
+		out = {middle.x - a->pivotX * w, middle.y - a->pivotY * h, w, h};
+		return true;
+	}
 
 	void walk(const GameObject &o, const GameObject *layer, Vec2 screen, const Rect &window, bool english,
 	          platform::Backings &backings, std::vector<Pressable> &presses,
@@ -213,6 +286,35 @@ std::vector<LayoutProblem> LayoutInspector::inspect(const engine::Scene &scene, 
 			if(overlap(a.rect, b.rect) > 0)
 				found.push_back({b.object, "overlaps the pressable " + a.object->path()});
 		}
+	// The play view's buttons, shown now or only later (a place's button while the player is in reach):
+	// each is drawn at the HUD's size, inside the window and off the player.
+	const GameObject *hud = hudOf(scene);
+	const float hudUnits = hud ? innerUnits(*hud, screen) : 1;
+	Rect player;
+	const bool hasPlayer = impl_->playerBox(scene, screen, player);
+	scene.forEachObject([&](GameObject &o) {
+		const GameObject *canvas = canvasOf(o);
+		if(!canvas || canvas == &o || !o.get<engine::RectTransform>() || !pressableWhenShown(o) ||
+		   onAScreen(o))
+			return true;
+		Rect r, window;
+		if(!engine::ui::rectOf(o, screen, r) || !engine::ui::rectOf(*canvas, screen, window))
+			return true;
+		const bool shown = o.activeInHierarchy();
+		const std::string when = shown ? "" : " when it shows";
+		if(!shown && !inside(r, window))
+			found.push_back({&o, "a pressable widget lies outside the window" + when});
+		if(hud && !isUnder(&o, hud)) {
+			const float units = engine::ui::unitsOf(o, screen);
+			if(std::fabs(units - hudUnits) > 0.01f * hudUnits)
+				found.push_back({&o, "is drawn at " + std::to_string(std::lround(units / hudUnits * 100)) +
+				                         " % of the HUD's size: lay it out in a group fitted like the HUD" +
+				                         when});
+		}
+		if(hasPlayer && overlap(r, player) > 0)
+			found.push_back({&o, "covers the player in the middle of the window" + when});
+		return true;
+	});
 	// Labels not shown now (hints, panels not open) must fit too when they show.
 	scene.forEachObject([&](GameObject &o) {
 		const auto *label = o.get<engine::Label>();

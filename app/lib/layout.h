@@ -1,8 +1,9 @@
 #pragma once
 // The layout check: every scene and every screen in it, and every template with text, in both languages,
 // at each UI scale and screen size, with the real font's metrics: no text overflows its box, no label lacks
-// a box, text stands out from what is behind it, no two pressable widgets of one screen overlap, and every
-// widget of an open screen lies inside the window.
+// a box, text stands out from what is behind it, no two pressable widgets of one screen overlap, every
+// widget of an open screen lies inside the window, and every button of the play view, shown now or only
+// later (in reach of a place), is drawn at the HUD's size, inside the window and off the player.
 
 #include "engine/core/math.h"
 

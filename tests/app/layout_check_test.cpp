@@ -12,12 +12,13 @@ protected:
 	LayoutCheck() : inspector_(SUNFIELD_TEST_CONTENT) { engine::ui::setScale(1); }
 	~LayoutCheck() override { engine::ui::setScale(1); }
 
-	// The problems of a canvas holding `widgets`, at a UI scale on 1280x720.
+	// The problems of a canvas holding `widgets` (after the `world` objects, each ending in a comma), at a UI
+	// scale on 1280x720.
 	std::vector<std::string> problems(const std::string &widgets, float scale = 1,
-	                                  const std::string &language = "English")
+	                                  const std::string &language = "English", const std::string &world = "")
 	{
-		load(R"({"name": "Probe", "objects": [{"name": "C", "components": [{"Canvas": {}}], "children": [)" +
-		     widgets + "]}]}");
+		load(R"({"name": "Probe", "objects": [)" + world +
+		     R"({"name": "C", "components": [{"Canvas": {}}], "children": [)" + widgets + "]}]}");
 		step(1);
 		engine::ui::setScale(scale);
 		std::vector<std::string> out;
@@ -88,6 +89,51 @@ TEST_F(LayoutCheck, FindsEachFaultWithItsPlaceAndPassesTheMendedLayout)
 	};
 	for(const Case &c : cases) {
 		const std::vector<std::string> got = problems(c.widgets, c.scale);
+		if(std::string(c.found).empty()) {
+			EXPECT_TRUE(got.empty()) << c.what << ": " << (got.empty() ? "" : got[0]);
+			continue;
+		}
+		ASSERT_EQ(got.size(), 1u) << c.what << (got.empty() ? "" : ": " + got[0]);
+		EXPECT_NE(got[0].find(c.found), std::string::npos) << c.what << ": " << got[0];
+	}
+}
+
+TEST_F(LayoutCheck, PlayViewButtonsShownInReachAreCheckedAsIfShown)
+{
+	// A HUD fitted to the design, as the play view's is, and a camera on a player at the window's middle.
+	const std::string hud = R"({"name": "Hud", "components": [{"RectTransform": {"anchorMin": [0, 0],)"
+	                        R"( "anchorMax": [1, 1], "size": [0, 0], "fitInside": [1260, 700]}}]})";
+	const std::string world =
+	    R"({"name": "Cam", "components": [{"Camera": {"orthoSize": 6}}]},)"
+	    R"( {"name": "P", "tag": "Player", "components": [{"Sprite": {"sprite": "player/idle"}}]},)";
+	// A group laid out like the HUD, for the buttons a place shows.
+	auto fitted = [](const std::string &children) {
+		return R"({"name": "Fit", "components": [{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1],)"
+		       R"( "size": [0, 0], "fitInside": [1260, 700]}}], "children": [)" +
+		       children + "]}";
+	};
+	const std::string hidden = R"(, "active": false)";
+	const std::string low = box("Open", 0, -110, 260, 72, kButton, "", hidden);
+	const std::string middle = box("Open", 0, 0, 260, 72, kButton, "", hidden);
+	const Case cases[] = {
+	    {"a hidden button beside the fitted HUD at a large UI scale", hud + ", " + low, 1.5f,
+	     "C/Open (English, UI 150 %, 1280x720): is drawn at 148 % of the HUD's size: lay it out in a group "
+	     "fitted like the HUD when it shows"},
+	    {"the same button in a group fitted like the HUD", hud + ", " + fitted(low), 1.5f, ""},
+	    {"a hidden button over the player", hud + ", " + fitted(middle), 1,
+	     "C/Fit/Open (English, UI 100 %, 1280x720): covers the player in the middle of the window when it "
+	     "shows"},
+	    {"a hidden button off the window",
+	     hud + ", " + fitted(box("Open", 0, -400, 260, 72, kButton, "", hidden)), 1,
+	     "C/Fit/Open (English, UI 100 %, 1280x720): a pressable widget lies outside the window when it "
+	     "shows"},
+	    {"a hidden button on a closed screen is the screen's to check",
+	     hud + ", " +
+	         box("Panel", 0, 0, 600, 400, R"({"Screen": {}})", box("B", 0, 0, 100, 60, kButton), hidden),
+	     1.5f, ""},
+	};
+	for(const Case &c : cases) {
+		const std::vector<std::string> got = problems(c.widgets, c.scale, "English", world);
 		if(std::string(c.found).empty()) {
 			EXPECT_TRUE(got.empty()) << c.what << ": " << (got.empty() ? "" : got[0]);
 			continue;
