@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ pkg-config clang-format
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev
 	libfribidi-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
 	librsvg2-bin fonts-dejavu-core
-	xvfb xauth xdotool imagemagick)
+	xvfb xauth xdotool imagemagick python3)
 # `deps.sh fuzz`: also what scripts/fuzz.sh needs (clang with libFuzzer and the sanitizer runtimes).
 if [ "${1:-}" = fuzz ]; then
 	packages+=(clang libclang-rt-dev)

@@ -602,6 +602,8 @@ void Runner::cmdPad(const Line &line)
 	if(what == "stick") {
 		line.exactly(4, "pad stick X Y");
 		const engine::Vec2 at{floatNumber(line, 2), floatNumber(line, 3)};
+		if(at.x < -1 || at.x > 1 || at.y < -1 || at.y > 1)
+			throw Malformed{"pad stick takes each axis from -1 to 1"};
 		if(ensureGame())
 			engine()->input.gamepadStick = at;
 		return;

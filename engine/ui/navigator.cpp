@@ -80,8 +80,11 @@ GameObject *ButtonNavigator::nearestToward(Vec2 dir) const
 	if(!from || !ui::rectOf(*from, engine().screenSize, r))
 		return nullptr;
 	const Vec2 at = r.center();
-	GameObject *best = nullptr;
-	float bestDistance = std::numeric_limits<float>::max();
+	// The nearest within 45 degrees of the push. From a tab, failing that, the nearest anywhere on the pushed
+	// side, so a page whose buttons stand off to one side below its tab can still be entered.
+	const bool fromTab = from->get<Button>()->tab;
+	GameObject *best = nullptr, *beside = nullptr;
+	float bestDistance = std::numeric_limits<float>::max(), besideDistance = bestDistance;
 	eachBelow(object(), [&](GameObject &o) {
 		Rect c;
 		if(&o == from || !usable(&o) || !ui::rectOf(o, engine().screenSize, c))
@@ -89,15 +92,20 @@ GameObject *ButtonNavigator::nearestToward(Vec2 dir) const
 		const Vec2 d{c.center().x - at.x, c.center().y - at.y};
 		const float along = d.x * dir.x + d.y * dir.y;
 		const float distance = std::sqrt(d.x * d.x + d.y * d.y);
-		// Within 45 degrees: the part along the push is at least cos 45 of the distance.
-		if(along <= 0 || along < distance * 0.7071f)
+		if(along <= 0)
 			return;
-		if(distance < bestDistance) {
-			bestDistance = distance;
-			best = &o;
+		// Within 45 degrees: the part along the push is at least cos 45 of the distance.
+		if(along >= distance * 0.7071f) {
+			if(distance < bestDistance) {
+				bestDistance = distance;
+				best = &o;
+			}
+		} else if(fromTab && distance < besideDistance) {
+			besideDistance = distance;
+			beside = &o;
 		}
 	});
-	return best;
+	return best ? best : beside;
 }
 
 void ButtonNavigator::placeFrame()

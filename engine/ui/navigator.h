@@ -34,7 +34,8 @@ private:
 	// A usable target: an active, enabled, interactable Button under the panel.
 	bool usable(const GameObject *o) const;
 	GameObject *firstButton() const;
-	// The nearest usable button from the focus within 45 degrees of `dir`, or nullptr.
+	// The nearest usable button from the focus within 45 degrees of `dir` (from a tab, else the nearest on that
+	// side), or nullptr.
 	GameObject *nearestToward(Vec2 dir) const;
 	void placeFrame();
 	// Presses and releases a usable button, as a finger would.

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
+#include "engine/ui/navigator.h"
 
 #include <algorithm>
 
@@ -31,6 +32,25 @@ void Screen::onHidden()
 		stack->remove(*this);
 }
 
+namespace {
+
+// Whether this frame's press of a key presses the focused button of a panel on the screen instead (Enter
+// and pad A confirm the focus, and they are "use" keys too).
+bool pressesFocus(const GameObject &o, const Input &input)
+{
+	if(!o.activeInHierarchy())
+		return false;
+	if(const auto *nav = o.get<ButtonNavigator>();
+	   nav && nav->live() && input.actionPressed(nav->pressAction))
+		return true;
+	for(const GameObject *child : o.children())
+		if(pressesFocus(*child, input))
+			return true;
+	return false;
+}
+
+} // namespace
+
 void Screen::onTick()
 {
 	ScreenStack *stack = scene().findService<ScreenStack>();
@@ -38,8 +58,10 @@ void Screen::onTick()
 		return;
 	const Input &input = engine().input;
 	const bool backKey = back && input.actionPressed("back");
-	// The key press that opened the screen is not also the one that closes it.
-	const bool ownKey = !action.empty() && input.actionPressed(action) && time().frame != openedFrame_;
+	// The key press that opened the screen is not also the one that closes it, nor is one that presses the
+	// focused button of its panel.
+	const bool ownKey = !action.empty() && input.actionPressed(action) && time().frame != openedFrame_ &&
+	                    !pressesFocus(object(), input);
 	if((backKey || ownKey) && stack->takeKey(time().frame))
 		Close();
 }

@@ -21,7 +21,8 @@ public:
 	std::vector<Call>
 	    close;        // the screen's own close operation, called by the back action; empty: hide the object
 	bool back = true; // the back action closes it; off for screens that must be answered (death, cut-scenes)
-	std::string action;     // an input action whose keys close it too (the key that opened it: "inventory")
+	std::string action;     // an input action whose keys close it too (the key that opened it: "inventory"),
+	                        // except a press that also presses the focused button of its panel
 	bool pauses = false;    // the game stands still (time scale 0) while it is open
 	bool passWorld = false; // presses beside its widgets still reach the world (a view over the fields)
 	bool open = false;      // state: on the stack now

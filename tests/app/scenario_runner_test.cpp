@@ -62,7 +62,8 @@ TEST_F(ScenarioRunnerTest, MalformedLinesStopTheRunWithExitCodeTwo)
 	const std::vector<std::string> bad = {
 	    "frobnicate\n", "frames many\n",           "expect int\n",
 	    "tap\n",        "set int Coin \"five\"\n", "expect field Clock hours [1, 2\n",
-	    "wait -1\n",    "expect active X maybe\n"};
+	    "wait -1\n",    "expect active X maybe\n", "pad stick 2 0\n",
+	    "pad left a\n"};
 	for(const std::string &line : bad) {
 		EXPECT_EQ(run("expect int Day 0\n" + line + "expect int Day 0\n"), 2) << line;
 		EXPECT_NE(out_.find("test.scn:2: "), std::string::npos) << line << out_;

@@ -177,5 +177,21 @@ TEST_F(Navigator, ATabIsChosenAsTheFocusReachesItAndCarriesNoFrame)
 	EXPECT_EQ(clicks(), (Lines{"B", "B", "B"})) << "back onto the tab, then confirm on it";
 }
 
+// A page whose buttons stand well to the right below its tab (a furnace row's button) is entered from the tab;
+// from a plain button the same push still goes nowhere.
+TEST_F(Navigator, DownFromATabEntersAPageStandingOffToOneSide)
+{
+	component<engine::Button>("C/Panel/A")->tab = true;
+	object("C/Panel/B")->setActive(false);
+	component<engine::RectTransform>("C/Panel/C")->pos = {200, 600}; // above A: not on the pushed side
+	component<engine::RectTransform>("C/Panel/D")->pos = {600, 300}; // 76 degrees off straight down
+	step(1);
+	EXPECT_EQ(focus(), "A");
+	push("down");
+	EXPECT_EQ(focus(), "D");
+	push("up");
+	EXPECT_EQ(focus(), "D") << "A lies 76 degrees off straight up from D";
+}
+
 } // namespace
 } // namespace enginetest

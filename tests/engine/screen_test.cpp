@@ -77,6 +77,9 @@ protected:
 		     ", " + screen("Settings", R"(, "pauses": true)") + ", " + screen("Menu", R"(, "pauses": true)") +
 		     ", " + screen("Death", R"(, "back": false)") + ", " +
 		     screen("View", R"(, "passWorld": true)", "", R"({"Image": {"raycastTarget": false}})") + ", " +
+		     screen("Shop", R"(, "action": "use")", button("Buy", 600, 400),
+		            R"({"Image": {}}, {"ButtonNavigator": {}})") +
+		     ", " +
 		     button("Bag", 200, 200, R"(, {"target": "C/Bag Screen", "call": "Panel.Open"})",
 		            R"(, "action": "inventory")") +
 		     ", " + button("Go", 400, 200) + "]}]}");
@@ -166,6 +169,18 @@ TEST_F(Screens, TheKeyThatOpenedAScreenClosesIt)
 	press("i");
 	EXPECT_TRUE(open("Settings"));
 	EXPECT_TRUE(open("Bag Screen"));
+}
+
+TEST_F(Screens, TheUseKeyClosesAShopUnlessItPressesTheFocusedButton)
+{
+	show("Shop");
+	press("return"); // Enter is a use key and the panel's confirm: it buys and the shop stays
+	EXPECT_EQ(log(), (Lines{"Buy"}));
+	EXPECT_TRUE(open("Shop"));
+	press("e");
+	EXPECT_FALSE(open("Shop"));
+	EXPECT_EQ(shut("Shop"), 1);
+	EXPECT_EQ(log(), (Lines{"Buy"}));
 }
 
 TEST_F(Screens, TheGameResumesWhenTheLastPausingScreenCloses)

@@ -2,7 +2,7 @@
 # The real game in a window under Xvfb: the start menu shows, Play -> English -> Start reaches the map by
 # mouse clicks, the window closes in order, and the save then says the map was the last scene played.
 # Then a session played so with --record (clicks, keys, a marked moment, SIGTERM) replays with --scenario
-# to the same saved store.
+# to the same saved store, and one killed mid-game replays up to where it stopped.
 # usage: desktop_smoke.sh SUNFIELD CONTENT_DIR SOURCE_DIR [PICTURES_DIR]
 # Exits 77 (skipped) only when Xvfb, xdotool or ImageMagick cannot be had.
 set -euo pipefail
@@ -150,4 +150,15 @@ cat "$work/replay.log"
 "$sunfield" save "$work/replayed.db" export >"$work/replayed.txt"
 diff "$work/recorded.txt" "$work/replayed.txt" || fail "the replay's store differs from the recorded game's"
 cp "$work/session.scn" "$pictures/session.scn"
-echo "desktop smoke: 2 passed, 0 failed"
+
+# A recorded game that dies: the lines written so far replay.
+launch --save "$work/crashed.db" --record "$work/crashed.scn"
+click menu Canvas/Play
+sleep 2
+kill -KILL "$game"
+wait "$game" 2>/dev/null || true
+game=
+grep -q '^tap Canvas/Play$' "$work/crashed.scn" || fail "the killed game's recording has no tap: $(cat "$work/crashed.scn")"
+(cd "$work" && "$sunfield" --scenario crashed.scn --content "$content") >"$work/crashed.log" 2>&1 ||
+	{ cat "$work/crashed.log" "$work/crashed.scn"; fail "the killed game's recording does not replay"; }
+echo "desktop smoke: 3 passed, 0 failed"
