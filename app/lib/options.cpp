@@ -114,13 +114,13 @@ int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::fil
 	run.beforeClose = [&game] { return game.finalSave(); };
 	run.width = width;
 	run.height = height;
-	if(Recorder *recorder = session->recorder.get()) {
+	if(Recorder *recording = session->recorder.get()) {
 		// The game runs as the runner runs it: its frames and screen, not the window's.
-		recorder->attach(game.engine(), session->registry);
-		run.gate = recorder;
+		recording->attach(game.engine(), session->registry);
+		run.gate = recording;
 		run.fixedStep = kScenarioFrame;
 		run.fixedScreen = true;
-		std::cout << "sunfield: recording to " << recorder->file().string() << " (F9 marks a moment)\n";
+		std::cout << "sunfield: recording to " << recording->file().string() << " (F9 marks a moment)\n";
 	}
 	inspectThis(&game.engine());
 	run.onEnd = [&game, recorder = session->recorder.get()] {

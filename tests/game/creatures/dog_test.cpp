@@ -185,7 +185,7 @@ TEST_F(DogTest, EveryBittenTargetGivesExperienceAndTheLevelUpCarriesTheSurplus)
 	    {0, 40, 2, 1, 0, "two targets at once: 10, with the level-up test after each"},
 	    {0, 0, 2, 0, 10, "two targets, no level"},
 	    {20, 5000, 1, 20, 5005, "experience counts on at the top level"},
-	    {5, 2147483647, 1, 6, 2147483647 + 5 - 450, "a count at the int's end is added without wrapping"},
+	    {5, 2147483647, 1, 6, 2147483647 - 450 + 5, "a count at the int's end is added without wrapping"},
 	};
 	for(const Case &c : cases) {
 		store().setInt("Dog Level", c.level);
