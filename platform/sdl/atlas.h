@@ -1,10 +1,12 @@
 #pragma once
 // Atlas: the sprite sheets the art build step writes (content/atlas/atlas.json and its images),
-// as textures of one renderer.
+// as textures of one renderer. The sheets are decoded on threads of their own while the game starts, and
+// each becomes a texture when one of its sprites is first asked for.
 
 #include "engine/core/math.h"
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -35,7 +38,7 @@ public:
 	Atlas(const Atlas &) = delete;
 	Atlas &operator=(const Atlas &) = delete;
 
-	// The sprite by name, or nullptr (a missing name is logged once).
+	// The sprite by name, or nullptr (a missing name is logged once). Decodes its sheet on first use.
 	const AtlasSprite *find(std::string_view name);
 	// The sprite repeated side by side in a texture of its own (about 512 pixels a side), for tiled ground:
 	// smooth scaling then never picks up the sheet's transparent padding at the seams. `repeatX`/`repeatY`
@@ -44,7 +47,7 @@ public:
 	// Sheet pixels per world unit.
 	float pixelsPerUnit() const { return pixelsPerUnit_; }
 	std::size_t size() const { return sprites_.size(); }
-	// The sheet textures, to reset their tint.
+	// The sheet textures made so far, to reset their tint.
 	const std::vector<SDL_Texture *> &sheets() const { return sheets_; }
 	// Why nothing could be loaded, empty when the index was read.
 	const std::string &error() const { return error_; }
@@ -56,9 +59,20 @@ private:
 		int repeatY = 1;    // copies down
 	};
 
+	struct Sheet {
+		std::string image;                 // its file in the atlas folder
+		bool loaded = false;               // its texture was made or tried
+		std::future<SDL_Surface *> pixels; // its decoding in the background, until the texture is made
+		std::vector<std::string> sprites;  // the sprites that lie on it
+	};
+
+	// Takes a sheet's decoded pixels, makes its texture and fills in its sprites; a sheet that cannot be read loses its sprites.
+	void load(Sheet &sheet);
+
 	SDL_Renderer *renderer_;                               // where textures are made
-	std::filesystem::path folder_;                         // the atlas folder, for tiles' pixels
-	std::unordered_map<std::string, std::string> imageOf_; // page file of each sprite
+	std::filesystem::path folder_;                         // the atlas folder, for the sheets' pixels
+	std::vector<Sheet> pages_;                             // every sheet the index names
+	std::unordered_map<std::string, std::size_t> pageOf_;  // index in pages_ of each sprite's sheet
 	std::unordered_map<std::string, Tile> tiles_;          // tiles made so far (a failed one has no texture)
 	float pixelsPerUnit_ = 100;                            // sheet pixels per world unit
 	std::vector<SDL_Texture *> sheets_;                    // owned sheet textures

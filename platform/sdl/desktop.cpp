@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -308,6 +312,11 @@ bool Desktop::open()
 	}
 	ticks_ = static_cast<double>(SDL_GetPerformanceFrequency());
 	last_ = frameStart_ = SDL_GetPerformanceCounter();
+#ifdef __GLIBC__
+	// Large blocks (decoded sheets and the like) go straight back to the system when freed. Left to
+	// itself glibc raises this threshold after the first big free and keeps the later ones in its heap.
+	mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 #ifdef __EMSCRIPTEN__
 	// The canvas fills the page (its CSS says so) at the screen's own pixel density; a page may go
