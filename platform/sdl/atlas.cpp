@@ -85,7 +85,44 @@ constexpr std::launch kDecodeLaunch = std::launch::async;
 
 } // namespace
 
-Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
+AtlasDecoding::AtlasDecoding(const fs::path &content)
+{
+	std::error_code error;
+	for(const auto &entry : fs::directory_iterator(content / "atlas", error))
+		if(entry.path().extension() == ".png")
+			pending_.emplace(entry.path().filename().string(), start(entry.path()));
+}
+
+AtlasDecoding::~AtlasDecoding()
+{
+	for(auto &[image, pixels] : pending_)
+		if(pixels.valid())
+			SDL_FreeSurface(pixels.get());
+}
+
+std::future<SDL_Surface *> AtlasDecoding::take(const std::string &image)
+{
+	auto it = pending_.find(image);
+	if(it == pending_.end())
+		return {};
+	std::future<SDL_Surface *> pixels = std::move(it->second);
+	pending_.erase(it);
+	return pixels;
+}
+
+std::future<SDL_Surface *> AtlasDecoding::start(const fs::path &file)
+{
+	// Decoding is most of start-up; the sheets are decoded side by side while the rest of the game loads.
+	IMG_Init(IMG_INIT_PNG);
+	try {
+		return std::async(kDecodeLaunch, decode, file);
+	} catch(const std::system_error &) {
+		// No thread to spare: the sheet is decoded when it is first drawn.
+		return std::async(std::launch::deferred, decode, file);
+	}
+}
+
+Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content, AtlasDecoding *early)
     : renderer_(renderer), folder_(content / "atlas")
 {
 	const fs::path index = content / "atlas" / "atlas.json";
@@ -176,15 +213,11 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 			pages_[page.at].sprites.push_back(it.key());
 		pageOf_[it.key()] = page.at;
 	}
-	// Decoding is most of start-up; the sheets are decoded side by side while the rest of the game loads.
-	IMG_Init(IMG_INIT_PNG);
 	for(Sheet &sheet : pages_) {
-		try {
-			sheet.pixels = std::async(kDecodeLaunch, decode, folder_ / sheet.image);
-		} catch(const std::system_error &) {
-			// No thread to spare: the sheet is decoded when it is first drawn.
-			sheet.pixels = std::async(std::launch::deferred, decode, folder_ / sheet.image);
-		}
+		if(early)
+			sheet.pixels = early->take(sheet.image);
+		if(!sheet.pixels.valid())
+			sheet.pixels = AtlasDecoding::start(folder_ / sheet.image);
 	}
 	engine::log::info("atlas: " + std::to_string(sprites_.size()) + " sprites from " + index.string());
 }

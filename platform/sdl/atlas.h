@@ -30,10 +30,29 @@ struct AtlasSprite {
 	engine::Color average; // the mean colour and opacity of its middle half, what text on it is read against
 };
 
+// Every sheet of <content>/atlas decoding on threads of its own, started before there is a renderer so
+// that the decoding overlaps opening the window; an Atlas takes the pixels over.
+class AtlasDecoding {
+public:
+	explicit AtlasDecoding(const std::filesystem::path &content);
+	~AtlasDecoding();
+	AtlasDecoding(const AtlasDecoding &) = delete;
+	AtlasDecoding &operator=(const AtlasDecoding &) = delete;
+
+	// The decoding of one sheet by file name, no longer held here; not valid when it was not started.
+	std::future<SDL_Surface *> take(const std::string &image);
+	// Starts the decoding of one sheet.
+	static std::future<SDL_Surface *> start(const std::filesystem::path &file);
+
+private:
+	std::unordered_map<std::string, std::future<SDL_Surface *>> pending_; // by file name in the folder
+};
+
 class Atlas {
 public:
 	// Loads <content>/atlas/atlas.json; a missing or broken index leaves it empty (logged once, naming the file).
-	Atlas(SDL_Renderer *renderer, const std::filesystem::path &content);
+	// `early`, when given, holds sheets already decoding.
+	Atlas(SDL_Renderer *renderer, const std::filesystem::path &content, AtlasDecoding *early = nullptr);
 	~Atlas();
 	Atlas(const Atlas &) = delete;
 	Atlas &operator=(const Atlas &) = delete;
