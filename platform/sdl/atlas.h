@@ -85,7 +85,8 @@ private:
 		std::vector<std::string> sprites;  // the sprites that lie on it
 	};
 
-	// Takes a sheet's decoded pixels, makes its texture and fills in its sprites; a sheet that cannot be read loses its sprites.
+	// Takes a sheet's decoded pixels, makes its texture and fills in its sprites; a sheet that cannot be
+	// read loses its sprites.
 	void load(Sheet &sheet);
 
 	SDL_Renderer *renderer_;                               // where textures are made
