@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -83,6 +84,13 @@ constexpr std::launch kDecodeLaunch = std::launch::deferred;
 constexpr std::launch kDecodeLaunch = std::launch::async;
 #endif
 
+// Lets go of a sheet's decoding that was never used; one not started yet is not started now.
+void freeDecoded(std::future<SDL_Surface *> &pixels)
+{
+	if(pixels.valid() && pixels.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+		SDL_FreeSurface(pixels.get());
+}
+
 } // namespace
 
 AtlasDecoding::AtlasDecoding(const fs::path &content)
@@ -96,8 +104,7 @@ AtlasDecoding::AtlasDecoding(const fs::path &content)
 AtlasDecoding::~AtlasDecoding()
 {
 	for(auto &[image, pixels] : pending_)
-		if(pixels.valid())
-			SDL_FreeSurface(pixels.get());
+		freeDecoded(pixels);
 }
 
 std::future<SDL_Surface *> AtlasDecoding::take(const std::string &image)
@@ -258,8 +265,7 @@ void Atlas::load(Sheet &sheet)
 Atlas::~Atlas()
 {
 	for(Sheet &sheet : pages_)
-		if(sheet.pixels.valid())
-			SDL_FreeSurface(sheet.pixels.get());
+		freeDecoded(sheet.pixels);
 	for(SDL_Texture *t : sheets_)
 		SDL_DestroyTexture(t);
 	for(auto &[name, t] : tiles_)
