@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <system_error>
 
 namespace platform {
 
@@ -42,9 +44,92 @@ engine::Color middleColour(SDL_Surface *sheet, const AtlasSprite &a)
 	        static_cast<float>(b / alpha / 255), static_cast<float>(alpha / n / 255)};
 }
 
+// A PNG's size from its header, without decoding it; false when the file is not a readable PNG.
+bool pngSize(const fs::path &file, int &w, int &h)
+{
+	std::ifstream in(file, std::ios::binary);
+	unsigned char head[24] = {};
+	if(!in.read(reinterpret_cast<char *>(head), sizeof head))
+		return false;
+	static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+	if(!std::equal(std::begin(kSignature), std::end(kSignature), head) ||
+	   std::string_view(reinterpret_cast<const char *>(head + 12), 4) != "IHDR")
+		return false;
+	auto word = [&](int at) {
+		return static_cast<long>(head[at]) << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+	};
+	const long width = word(16), height = word(20);
+	if(width <= 0 || height <= 0 || width > 1 << 16 || height > 1 << 16)
+		return false;
+	w = static_cast<int>(width);
+	h = static_cast<int>(height);
+	return true;
+}
+
+// A sheet's pixels as RGBA32, or nullptr.
+SDL_Surface *decode(const fs::path &file)
+{
+	SDL_Surface *loaded = IMG_Load(file.string().c_str());
+	if(!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32)
+		return loaded;
+	SDL_Surface *sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+	SDL_FreeSurface(loaded);
+	return sheet;
+}
+
+// The browser build has no threads: there a sheet is decoded when it is first drawn.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kDecodeLaunch = std::launch::deferred;
+#else
+constexpr std::launch kDecodeLaunch = std::launch::async;
+#endif
+
+// Lets go of a sheet's decoding that was never used; one not started yet is not started now.
+void freeDecoded(std::future<SDL_Surface *> &pixels)
+{
+	if(pixels.valid() && pixels.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+		SDL_FreeSurface(pixels.get());
+}
+
 } // namespace
 
-Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
+AtlasDecoding::AtlasDecoding(const fs::path &content)
+{
+	std::error_code error;
+	for(const auto &entry : fs::directory_iterator(content / "atlas", error))
+		if(entry.path().extension() == ".png")
+			pending_.emplace(entry.path().filename().string(), start(entry.path()));
+}
+
+AtlasDecoding::~AtlasDecoding()
+{
+	for(auto &[image, pixels] : pending_)
+		freeDecoded(pixels);
+}
+
+std::future<SDL_Surface *> AtlasDecoding::take(const std::string &image)
+{
+	auto it = pending_.find(image);
+	if(it == pending_.end())
+		return {};
+	std::future<SDL_Surface *> pixels = std::move(it->second);
+	pending_.erase(it);
+	return pixels;
+}
+
+std::future<SDL_Surface *> AtlasDecoding::start(const fs::path &file)
+{
+	// Decoding is most of start-up; the sheets are decoded side by side while the rest of the game loads.
+	IMG_Init(IMG_INIT_PNG);
+	try {
+		return std::async(kDecodeLaunch, decode, file);
+	} catch(const std::system_error &) {
+		// No thread to spare: the sheet is decoded when it is first drawn.
+		return std::async(std::launch::deferred, decode, file);
+	}
+}
+
+Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content, AtlasDecoding *early)
     : renderer_(renderer), folder_(content / "atlas")
 {
 	const fs::path index = content / "atlas" / "atlas.json";
@@ -70,16 +155,11 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 	if(doc.contains("pixelsPerUnit") && doc["pixelsPerUnit"].is_number() &&
 	   doc["pixelsPerUnit"].get<float>() > 0)
 		pixelsPerUnit_ = doc["pixelsPerUnit"].get<float>();
-	std::map<std::string, SDL_Texture *> byImage;
-	std::map<std::string, SDL_Surface *> pixels; // each sheet's pixels while the index is read
-	struct FreePixels {
-		std::map<std::string, SDL_Surface *> &surfaces;
-		~FreePixels()
-		{
-			for(auto &[name, s] : surfaces)
-				SDL_FreeSurface(s);
-		}
-	} freePixels{pixels};
+	struct Page {
+		std::size_t at = 0; // index in pages_, or npos when the sheet cannot be read
+		int w = 0, h = 0;   // its size, pixels
+	};
+	std::map<std::string, Page> byImage;
 	for(auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
 		const auto &s = it.value();
 		const std::string where = index.string() + ": sprite \"" + it.key() + "\"";
@@ -90,26 +170,32 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 		const std::string image = s["image"].get<std::string>();
 		auto found = byImage.find(image);
 		if(found == byImage.end()) {
-			SDL_Surface *loaded = IMG_Load((content / "atlas" / image).string().c_str());
-			SDL_Surface *sheet =
-			    loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-			SDL_FreeSurface(loaded);
-			SDL_Texture *t = sheet ? SDL_CreateTextureFromSurface(renderer, sheet) : nullptr;
-			pixels[image] = sheet;
-			if(!t)
-				engine::log::error(where + ": cannot load " + (content / "atlas" / image).string() + ": " +
+			// Only the header is read now; a sheet that is not a plain PNG is decoded at once to learn its size.
+			Page page;
+			bool ok = pngSize(folder_ / image, page.w, page.h);
+			if(!ok)
+				if(SDL_Surface *sheet = decode(folder_ / image)) {
+					page.w = sheet->w;
+					page.h = sheet->h;
+					SDL_FreeSurface(sheet);
+					ok = true;
+				}
+			if(ok) {
+				page.at = pages_.size();
+				pages_.push_back({image, false, {}, {}});
+			} else {
+				page.at = std::string::npos;
+				engine::log::error(where + ": cannot load " + (folder_ / image).string() + ": " +
 				                   IMG_GetError());
-			else {
-				SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-				sheets_.push_back(t);
 			}
-			found = byImage.emplace(image, t).first;
+			found = byImage.emplace(image, page).first;
 		}
-		if(!found->second)
+		const Page &page = found->second;
+		if(page.at == std::string::npos)
 			continue;
 		AtlasSprite a;
-		a.texture = found->second;
-		SDL_QueryTexture(a.texture, nullptr, nullptr, &a.sheetW, &a.sheetH);
+		a.sheetW = page.w;
+		a.sheetH = page.h;
 		try {
 			a.x = s.value("x", 0);
 			a.y = s.value("y", 0);
@@ -130,16 +216,56 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content)
 			a.pivotX = s["pivot"][0].get<float>();
 			a.pivotY = s["pivot"][1].get<float>();
 		}
-		if(SDL_Surface *sheet = pixels[image])
-			a.average = middleColour(sheet, a);
-		sprites_[it.key()] = a;
-		imageOf_[it.key()] = image;
+		if(sprites_.insert_or_assign(it.key(), a).second)
+			pages_[page.at].sprites.push_back(it.key());
+		pageOf_[it.key()] = page.at;
+	}
+	for(Sheet &sheet : pages_) {
+		if(early)
+			sheet.pixels = early->take(sheet.image);
+		if(!sheet.pixels.valid())
+			sheet.pixels = AtlasDecoding::start(folder_ / sheet.image);
 	}
 	engine::log::info("atlas: " + std::to_string(sprites_.size()) + " sprites from " + index.string());
 }
 
+void Atlas::load(Sheet &sheet)
+{
+	sheet.loaded = true;
+	const fs::path file = folder_ / sheet.image;
+	SDL_Surface *pixels = sheet.pixels.valid() ? sheet.pixels.get() : decode(file);
+	SDL_Texture *t = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+	if(!t) {
+		engine::log::error(file.string() + ": cannot load: " + (pixels ? SDL_GetError() : IMG_GetError()));
+		SDL_FreeSurface(pixels);
+		for(const std::string &name : sheet.sprites) {
+			sprites_.erase(name);
+			pageOf_.erase(name);
+		}
+		return;
+	}
+	SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+	sheets_.push_back(t);
+	int w = 0, h = 0;
+	SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+	for(const std::string &name : sheet.sprites) {
+		auto it = sprites_.find(name);
+		if(it == sprites_.end())
+			continue;
+		AtlasSprite &a = it->second;
+		a.texture = t;
+		a.sheetW = w;
+		a.sheetH = h;
+		a.average = middleColour(pixels, a);
+	}
+	// The texture holds the pixels from here on; the decoded copy is not kept.
+	SDL_FreeSurface(pixels);
+}
+
 Atlas::~Atlas()
 {
+	for(Sheet &sheet : pages_)
+		freeDecoded(sheet.pixels);
 	for(SDL_Texture *t : sheets_)
 		SDL_DestroyTexture(t);
 	for(auto &[name, t] : tiles_)
@@ -159,28 +285,47 @@ const AtlasSprite *Atlas::tile(std::string_view name, int &repeatX, int &repeatY
 		constexpr int kSide = 512; // pixels a tile texture aims for: few copies, modest memory
 		t.repeatX = std::max(1, kSide / a->w);
 		t.repeatY = std::max(1, kSide / a->h);
-		const fs::path page = folder_ / imageOf_[key];
-		if(SDL_Surface *sheet = IMG_Load(page.string().c_str())) {
-			SDL_Surface *out = SDL_CreateRGBSurfaceWithFormat(0, a->w * t.repeatX, a->h * t.repeatY, 32,
-			                                                  SDL_PIXELFORMAT_RGBA32);
-			if(out) {
-				SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
+		// Copied by the renderer from the sheet's texture, one to one, so the sheet is not decoded again.
+		const int w = a->w * t.repeatX, h = a->h * t.repeatY;
+		if(SDL_Texture *made =
+		       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)) {
+			SDL_Texture *previous = SDL_GetRenderTarget(renderer_);
+			SDL_BlendMode sheetBlend = SDL_BLENDMODE_BLEND, drawBlend = SDL_BLENDMODE_BLEND;
+			SDL_GetTextureBlendMode(a->texture, &sheetBlend);
+			SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+			Uint8 r = 255, g = 255, b = 255, alpha = 255;
+			SDL_GetTextureColorMod(a->texture, &r, &g, &b);
+			SDL_GetTextureAlphaMod(a->texture, &alpha);
+			bool ok = SDL_SetRenderTarget(renderer_, made) == 0;
+			if(ok) {
+				SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+				SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+				SDL_RenderClear(renderer_);
+				SDL_SetTextureBlendMode(a->texture, SDL_BLENDMODE_NONE);
+				SDL_SetTextureColorMod(a->texture, 255, 255, 255);
+				SDL_SetTextureAlphaMod(a->texture, 255);
 				const SDL_Rect src{a->x, a->y, a->w, a->h};
-				for(int y = 0; y < t.repeatY; ++y)
-					for(int x = 0; x < t.repeatX; ++x) {
-						SDL_Rect dst{x * a->w, y * a->h, a->w, a->h};
-						SDL_BlitSurface(sheet, &src, out, &dst);
+				for(int y = 0; ok && y < t.repeatY; ++y)
+					for(int x = 0; ok && x < t.repeatX; ++x) {
+						const SDL_Rect dst{x * a->w, y * a->h, a->w, a->h};
+						ok = SDL_RenderCopy(renderer_, a->texture, &src, &dst) == 0;
 					}
-				t.sprite = *a;
-				t.sprite.texture = SDL_CreateTextureFromSurface(renderer_, out);
-				t.sprite.x = t.sprite.y = 0;
-				t.sprite.w = t.sprite.sheetW = out->w;
-				t.sprite.h = t.sprite.sheetH = out->h;
-				SDL_FreeSurface(out);
-				if(t.sprite.texture)
-					SDL_SetTextureBlendMode(t.sprite.texture, SDL_BLENDMODE_BLEND);
+				SDL_SetTextureBlendMode(a->texture, sheetBlend);
+				SDL_SetTextureColorMod(a->texture, r, g, b);
+				SDL_SetTextureAlphaMod(a->texture, alpha);
 			}
-			SDL_FreeSurface(sheet);
+			SDL_SetRenderTarget(renderer_, previous);
+			SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+			if(ok) {
+				SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+				t.sprite = *a;
+				t.sprite.texture = made;
+				t.sprite.x = t.sprite.y = 0;
+				t.sprite.w = t.sprite.sheetW = w;
+				t.sprite.h = t.sprite.sheetH = h;
+			} else {
+				SDL_DestroyTexture(made);
+			}
 		}
 		if(!t.sprite.texture)
 			engine::log::error("sprite \"" + key + "\" cannot be made into a tile: " + SDL_GetError());
@@ -199,6 +344,10 @@ const AtlasSprite *Atlas::find(std::string_view name)
 		return nullptr;
 	const std::string key(name);
 	auto it = sprites_.find(key);
+	if(it != sprites_.end() && !it->second.texture && !pages_[pageOf_[key]].loaded) {
+		load(pages_[pageOf_[key]]);
+		it = sprites_.find(key);
+	}
 	if(it != sprites_.end())
 		return &it->second;
 	if(error_.empty() && reported_.insert(key).second)

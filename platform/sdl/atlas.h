@@ -1,10 +1,12 @@
 #pragma once
 // Atlas: the sprite sheets the art build step writes (content/atlas/atlas.json and its images),
-// as textures of one renderer.
+// as textures of one renderer. The sheets are decoded on threads of their own while the game starts, and
+// each becomes a texture when one of its sprites is first asked for.
 
 #include "engine/core/math.h"
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -27,15 +30,34 @@ struct AtlasSprite {
 	engine::Color average; // the mean colour and opacity of its middle half, what text on it is read against
 };
 
+// Every sheet of <content>/atlas decoding on threads of its own, started before there is a renderer so
+// that the decoding overlaps opening the window; an Atlas takes the pixels over.
+class AtlasDecoding {
+public:
+	explicit AtlasDecoding(const std::filesystem::path &content);
+	~AtlasDecoding();
+	AtlasDecoding(const AtlasDecoding &) = delete;
+	AtlasDecoding &operator=(const AtlasDecoding &) = delete;
+
+	// The decoding of one sheet by file name, no longer held here; not valid when it was not started.
+	std::future<SDL_Surface *> take(const std::string &image);
+	// Starts the decoding of one sheet.
+	static std::future<SDL_Surface *> start(const std::filesystem::path &file);
+
+private:
+	std::unordered_map<std::string, std::future<SDL_Surface *>> pending_; // by file name in the folder
+};
+
 class Atlas {
 public:
 	// Loads <content>/atlas/atlas.json; a missing or broken index leaves it empty (logged once, naming the file).
-	Atlas(SDL_Renderer *renderer, const std::filesystem::path &content);
+	// `early`, when given, holds sheets already decoding.
+	Atlas(SDL_Renderer *renderer, const std::filesystem::path &content, AtlasDecoding *early = nullptr);
 	~Atlas();
 	Atlas(const Atlas &) = delete;
 	Atlas &operator=(const Atlas &) = delete;
 
-	// The sprite by name, or nullptr (a missing name is logged once).
+	// The sprite by name, or nullptr (a missing name is logged once). Decodes its sheet on first use.
 	const AtlasSprite *find(std::string_view name);
 	// The sprite repeated side by side in a texture of its own (about 512 pixels a side), for tiled ground:
 	// smooth scaling then never picks up the sheet's transparent padding at the seams. `repeatX`/`repeatY`
@@ -44,7 +66,7 @@ public:
 	// Sheet pixels per world unit.
 	float pixelsPerUnit() const { return pixelsPerUnit_; }
 	std::size_t size() const { return sprites_.size(); }
-	// The sheet textures, to reset their tint.
+	// The sheet textures made so far, to reset their tint.
 	const std::vector<SDL_Texture *> &sheets() const { return sheets_; }
 	// Why nothing could be loaded, empty when the index was read.
 	const std::string &error() const { return error_; }
@@ -56,9 +78,21 @@ private:
 		int repeatY = 1;    // copies down
 	};
 
+	struct Sheet {
+		std::string image;                 // its file in the atlas folder
+		bool loaded = false;               // its texture was made or tried
+		std::future<SDL_Surface *> pixels; // its decoding in the background, until the texture is made
+		std::vector<std::string> sprites;  // the sprites that lie on it
+	};
+
+	// Takes a sheet's decoded pixels, makes its texture and fills in its sprites; a sheet that cannot be
+	// read loses its sprites.
+	void load(Sheet &sheet);
+
 	SDL_Renderer *renderer_;                               // where textures are made
-	std::filesystem::path folder_;                         // the atlas folder, for tiles' pixels
-	std::unordered_map<std::string, std::string> imageOf_; // page file of each sprite
+	std::filesystem::path folder_;                         // the atlas folder, for the sheets' pixels
+	std::vector<Sheet> pages_;                             // every sheet the index names
+	std::unordered_map<std::string, std::size_t> pageOf_;  // index in pages_ of each sprite's sheet
 	std::unordered_map<std::string, Tile> tiles_;          // tiles made so far (a failed one has no texture)
 	float pixelsPerUnit_ = 100;                            // sheet pixels per world unit
 	std::vector<SDL_Texture *> sheets_;                    // owned sheet textures

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/settings.h"
 #include "engine/ui/ui.h"
+#include "platform/sdl/atlas.h"
 #include "platform/sdl/draw.h"
 #include "platform/sdl/openal_audio.h"
 
@@ -24,6 +25,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -308,6 +313,13 @@ bool Desktop::open()
 	}
 	ticks_ = static_cast<double>(SDL_GetPerformanceFrequency());
 	last_ = frameStart_ = SDL_GetPerformanceCounter();
+#ifdef __GLIBC__
+	// Large blocks (decoded sheets and the like) go straight back to the system when freed. Left to
+	// itself glibc raises this threshold after the first big free and keeps the later ones in its heap.
+	mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+	// The sheets decode while the window and its renderer are made.
+	AtlasDecoding early(engine_.content().root());
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 #ifdef __EMSCRIPTEN__
 	// The canvas fills the page (its CSS says so) at the screen's own pixel density; a page may go
@@ -338,7 +350,7 @@ bool Desktop::open()
 		engine::log::info(std::string("drawing with the ") + info.name + " renderer" +
 		                  (vsync_ ? ", vsync" : ""));
 	}
-	drawer_ = std::make_unique<Drawer>(renderer_, engine_.content().root());
+	drawer_ = std::make_unique<Drawer>(renderer_, engine_.content().root(), nullptr, &early);
 	if(auto device = makeDesktopAudio(engine_.content())) {
 		auto volumes = std::make_unique<VolumeAudio>(std::move(device));
 		audio_ = volumes.get();

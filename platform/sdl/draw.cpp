@@ -98,8 +98,8 @@ struct Drawer::Batch {
 	}
 };
 
-Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content, SDL_Surface *frame)
-    : renderer_(renderer), atlas_(std::make_unique<Atlas>(renderer, content)),
+Drawer::Drawer(SDL_Renderer *renderer, const fs::path &content, SDL_Surface *frame, AtlasDecoding *early)
+    : renderer_(renderer), atlas_(std::make_unique<Atlas>(renderer, content, early)),
       text_(std::make_unique<TextCache>(renderer)), batch_(std::make_unique<Batch>()), frame_(frame)
 {
 	batch_->renderer = renderer;

@@ -29,6 +29,7 @@ class Scene;
 namespace platform {
 
 class Atlas;
+class AtlasDecoding;
 class TextCache;
 struct AtlasSprite;
 
@@ -49,7 +50,9 @@ public:
 	// of the drawn scene's content, as tap picking is.
 	// `frame` is the surface a software renderer draws on, when the caller made it: the night's light is then
 	// multiplied straight into its pixels (a software renderer's window surface is found without it).
-	Drawer(SDL_Renderer *renderer, const std::filesystem::path &content, SDL_Surface *frame = nullptr);
+	// `early`, when given, holds the atlas sheets already decoding.
+	Drawer(SDL_Renderer *renderer, const std::filesystem::path &content, SDL_Surface *frame = nullptr,
+	       AtlasDecoding *early = nullptr);
 	~Drawer();
 	Drawer(const Drawer &) = delete;
 	Drawer &operator=(const Drawer &) = delete;
