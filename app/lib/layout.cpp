@@ -168,6 +168,13 @@ struct LayoutInspector::Impl {
 		const GameObject *layer;  // the screen it is on, nullptr for the play view
 	};
 
+	// A screen shown now, where it was reached in drawing order (an index into the pressables).
+	struct Shown {
+		const GameObject *object; // the object with the Screen
+		Rect rect;                // canvas units
+		std::size_t drawnBefore;  // pressables drawn before it: those after it are drawn over it
+	};
+
 	// Where the player is drawn, canvas units: the camera follows the player, so the player's own sprite
 	// stands at the middle of the window. False in a scene without a player or a camera.
 	bool playerBox(const engine::Scene &scene, Vec2 screen, Rect &out) const
@@ -189,17 +196,20 @@ struct LayoutInspector::Impl {
 	}
 
 	void walk(const GameObject &o, const GameObject *layer, Vec2 screen, const Rect &window, bool english,
-	          platform::Backings &backings, std::vector<Pressable> &presses,
-	          std::vector<std::pair<const GameObject *, std::string>> &found) const
+	          platform::Backings &backings, std::vector<Pressable> &presses, std::vector<Shown> &screens,
+	          std::vector<std::pair<const GameObject *, std::string>> &found, bool screenRoot = false) const
 	{
-		if(!o.activeInHierarchy())
+		// In drawing order: an open screen is drawn after the rest of its canvas, in its own turn.
+		if(!o.activeInHierarchy() || (!screenRoot && engine::ui::drawnAsOpenScreen(o)))
 			return;
-		if(screenOn(o))
-			layer = &o;
 		Rect r;
 		const bool boxed = o.get<engine::RectTransform>() != nullptr;
 		if(!engine::ui::rectOf(o, screen, r))
 			return;
+		if(screenOn(o)) {
+			layer = &o;
+			screens.push_back({&o, r, presses.size()});
+		}
 		const Rect s = onScreen(r, screen);
 		bool shows = false;
 		if(const auto *img = o.get<engine::Image>(); img && img->live() && img->fill > 0) {
@@ -240,7 +250,7 @@ struct LayoutInspector::Impl {
 			found.push_back({&o, std::string(presses_ ? "a pressable widget" : "a widget of an open screen") +
 			                         " lies outside the window"});
 		for(const GameObject *child : o.children())
-			walk(*child, layer, screen, window, english, backings, presses, found);
+			walk(*child, layer, screen, window, english, backings, presses, screens, found);
 	}
 };
 
@@ -269,14 +279,25 @@ std::vector<LayoutProblem> LayoutInspector::inspect(const engine::Scene &scene, 
 	                 [](const auto &a, const auto &b) { return a.first < b.first; });
 	platform::Backings backings;
 	std::vector<Impl::Pressable> presses;
+	std::vector<Impl::Shown> screens;
 	std::vector<std::pair<const GameObject *, std::string>> found;
 	for(const auto &[order, canvas] : canvases) {
 		Rect window;
 		engine::ui::rectOf(*canvas, screen, window);
+		if(screenOn(*canvas))
+			screens.push_back({canvas, window, presses.size()});
 		for(const GameObject *child : canvas->children())
 			impl_->walk(*child, screenOn(*canvas) ? canvas : nullptr, screen, window, english, backings,
-			            presses, found);
+			            presses, screens, found);
+		for(const GameObject *open : engine::ui::openScreensOn(*canvas))
+			impl_->walk(*open, nullptr, screen, window, english, backings, presses, screens, found, true);
 	}
+	// A play-view button drawn after an open screen shows through it, though the screen takes the press.
+	for(const Impl::Shown &s : screens)
+		for(std::size_t i = s.drawnBefore; i < presses.size(); ++i)
+			if(!presses[i].layer && overlap(presses[i].rect, s.rect) > 0)
+				found.push_back({presses[i].object, "is drawn over the open screen " + s.object->path() +
+				                                        ": place the screen after it"});
 	// Two pressable widgets of one layer that overlap: a press there is a guess.
 	for(std::size_t i = 0; i < presses.size(); ++i)
 		for(std::size_t j = i + 1; j < presses.size(); ++j) {

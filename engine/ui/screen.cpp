@@ -4,6 +4,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/object.h"
 #include "engine/ui/navigator.h"
+#include "engine/ui/ui.h"
 
 #include <algorithm>
 
@@ -162,6 +163,31 @@ bool screenKeyTaken(const Scene &scene)
 {
 	const ScreenStack *stack = screensOf(scene);
 	return stack && stack->keyTaken(scene.engine().time().frame);
+}
+
+bool drawnAsOpenScreen(const GameObject &object)
+{
+	const Screen *s = object.get<Screen>();
+	return s && s->live() && s->open && !object.get<Canvas>();
+}
+
+std::vector<const GameObject *> openScreensOn(const GameObject &canvas)
+{
+	std::vector<const GameObject *> out;
+	const ScreenStack *stack = screensOf(canvas.scene());
+	if(!stack)
+		return out;
+	for(const Ref<Screen> &s : stack->open()) {
+		const GameObject *o = s ? &s.get()->object() : nullptr;
+		if(!o || !drawnAsOpenScreen(*o) || !o->activeInHierarchy())
+			continue;
+		const GameObject *p = o->parent();
+		while(p && !p->get<Canvas>())
+			p = p->parent();
+		if(p == &canvas)
+			out.push_back(o);
+	}
+	return out;
 }
 
 } // namespace ui

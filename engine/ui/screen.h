@@ -83,6 +83,10 @@ bool coveredByScreen(const GameObject &object);
 bool worldBlocked(const Scene &scene);
 // Whether a key closed a screen this frame (buttons then leave that press alone).
 bool screenKeyTaken(const Scene &scene);
+// Whether the object carries a screen on the stack: it is drawn after the rest of its canvas, not in place.
+bool drawnAsOpenScreen(const GameObject &object);
+// The open screens of one canvas, bottom first: drawn after its other widgets, so above every HUD button.
+std::vector<const GameObject *> openScreensOn(const GameObject &canvas);
 
 } // namespace ui
 

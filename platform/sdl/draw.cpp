@@ -7,6 +7,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/light.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/text_fit.h"
 #include "engine/ui/ui.h"
 #include "platform/sdl/atlas.h"
@@ -59,6 +60,15 @@ struct WorldItem {
 	float z = 0;                                // depth: larger is farther, drawn first
 	float y = 0;                                // height on the screen: with sortByY, higher is drawn first
 };
+
+// Whether a button switched off above the object greys it, as it would when drawn in place.
+bool greyedAbove(const engine::GameObject &o)
+{
+	for(const engine::GameObject *p = o.parent(); p; p = p->parent())
+		if(const engine::Button *b = p->get<engine::Button>(); b && b->live() && !b->interactable)
+			return true;
+	return false;
+}
 
 } // namespace
 
@@ -718,14 +728,18 @@ void Drawer::drawUi(const engine::Scene &scene, Vec2 out)
 	                 [](const auto &a, const auto &b) { return a.first < b.first; });
 	SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 	backings_.clear();
-	for(const auto &[order, canvas] : canvases)
+	for(const auto &[order, canvas] : canvases) {
 		for(const engine::GameObject *child : canvas->children())
 			drawUiNode(*child, out, false);
+		// Open screens last, as they take the presses: no HUD button of their canvas shows through them.
+		for(const engine::GameObject *screen : engine::ui::openScreensOn(*canvas))
+			drawUiNode(*screen, out, greyedAbove(*screen), true);
+	}
 }
 
-void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey)
+void Drawer::drawUiNode(const engine::GameObject &o, Vec2 out, bool grey, bool screenRoot)
 {
-	if(!o.activeInHierarchy())
+	if(!o.activeInHierarchy() || (!screenRoot && engine::ui::drawnAsOpenScreen(o)))
 		return;
 	engine::Rect r;
 	if(!engine::ui::rectOf(o, out, r))

@@ -95,7 +95,8 @@ private:
 	void drawWorld(const engine::Scene &scene, engine::Vec2 out);
 	void drawLight(const engine::Scene &scene, engine::Vec2 out);
 	void drawUi(const engine::Scene &scene, engine::Vec2 out);
-	void drawUiNode(const engine::GameObject &o, engine::Vec2 out, bool grey);
+	// screenRoot: the open screen drawn in its own turn (elsewhere an open screen is passed over).
+	void drawUiNode(const engine::GameObject &o, engine::Vec2 out, bool grey, bool screenRoot = false);
 	// A label's text fitted to its box (canvas units) at its place on screen (pixels), outlined where the
 	// pictures drawn before it do not let it stand out.
 	void drawLabel(const engine::Label &label, const engine::Rect &box, const engine::Rect &screen,

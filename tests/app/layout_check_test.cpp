@@ -86,6 +86,8 @@ TEST_F(LayoutCheck, FindsEachFaultWithItsPlaceAndPassesTheMendedLayout)
 	     "does not stand out"},
 	    {"white text over the world is outlined", box("Tag", 0, 0, 200, 40, R"({"Label": {"text": "5"}})"), 1,
 	     ""},
+	    {"a HUD button placed after an open screen is drawn beneath it",
+	     window("", "") + ", " + box("Bag", 0, 0, 100, 60, kButton), 1, ""},
 	};
 	for(const Case &c : cases) {
 		const std::vector<std::string> got = problems(c.widgets, c.scale);
@@ -96,6 +98,15 @@ TEST_F(LayoutCheck, FindsEachFaultWithItsPlaceAndPassesTheMendedLayout)
 		ASSERT_EQ(got.size(), 1u) << c.what << (got.empty() ? "" : ": " + got[0]);
 		EXPECT_NE(got[0].find(c.found), std::string::npos) << c.what << ": " << got[0];
 	}
+	// A HUD button on a canvas drawn above the open screen's shows through it.
+	const std::vector<std::string> over =
+	    problems(window("", ""), 1, "English",
+	             R"({"name": "Top", "components": [{"Canvas": {"order": 1}}], "children": [)" +
+	                 box("Bag", 0, 0, 100, 60, kButton) + "]},");
+	ASSERT_EQ(over.size(), 1u) << (over.empty() ? "" : over[0]);
+	EXPECT_NE(over[0].find("Top/Bag (English, UI 100 %, 1280x720): is drawn over the open screen C/Panel"),
+	          std::string::npos)
+	    << over[0];
 }
 
 TEST_F(LayoutCheck, PlayViewButtonsShownInReachAreCheckedAsIfShown)

@@ -217,6 +217,45 @@ TEST_F(ScreenshotTest, TiledSpritesRepeatAtTheirOwnSizeAndTopDownScenesPutTheLow
 	EXPECT_TRUE(near(byDepth.at(920, 350), blue));
 }
 
+TEST_F(ScreenshotTest, AnOpenScreenIsDrawnOverTheButtonsPlacedAfterIt)
+{
+	// Two screens filling the window, then a HUD button after them in the hierarchy (a template that
+	// brings its own button, placed after the screens), at screen x 100..200, y 100..200.
+	load(R"({"name": "Stack", "objects": [
+		{"name": "Main Camera", "position": [0, 0, -10], "components": [{"Camera": {"orthoSize": 5, "clearColor": [0, 0, 0, 1]}}]},
+		{"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+			{"name": "Red Screen", "active": false, "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+				{"Image": {"color": [1, 0, 0, 1]}}, {"Screen": {}}]},
+			{"name": "Blue Screen", "active": false, "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+				{"Image": {"color": [0, 0, 1, 1]}}, {"Screen": {}}]},
+			{"name": "Bag", "components": [
+				{"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [100, 520], "size": [100, 100]}},
+				{"Image": {"color": [0, 1, 0, 1]}}, {"Button": {}}]}
+		]}
+	]})");
+	const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+	const fs::path png = out_ / "stack.png";
+	auto at = [&](int x, int y) {
+		step(1);
+		std::string error;
+		EXPECT_TRUE(platform::saveScreenshot(engine(), png, error)) << error;
+		Picture pic(png);
+		return pic.ok() ? pic.at(x, y) : Rgb{};
+	};
+	EXPECT_TRUE(near(at(150, 150), green)); // no screen open: the button shows
+	object("Canvas/Blue Screen")->setActive(true);
+	EXPECT_TRUE(near(at(150, 150), blue));
+	// The screen opened last is on top though it comes first in the hierarchy.
+	object("Canvas/Red Screen")->setActive(true);
+	EXPECT_TRUE(near(at(150, 150), red));
+	EXPECT_TRUE(near(at(640, 360), red));
+	object("Canvas/Red Screen")->setActive(false);
+	object("Canvas/Blue Screen")->setActive(false);
+	EXPECT_TRUE(near(at(150, 150), green)); // closed: the button is back in its place
+}
+
 TEST_F(ScreenshotTest, FillImagesCutFromTheLeftAndLabelsAlign)
 {
 	// Canvas units are pixels on the 1280x720 screen; rectangles are placed from their lower-left corner.
