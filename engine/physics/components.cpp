@@ -132,6 +132,12 @@ bool BoxCollider::pieces(std::vector<ShapePiece> &out) const
 	return true;
 }
 
+bool BoxCollider::shapeKey(ShapeKey &out) const
+{
+	out = {1, {offset.x, offset.y, size.x, size.y, 0}};
+	return true;
+}
+
 void CircleCollider::describe(Fields<CircleCollider> &fields)
 {
 	describeCommon(fields);
@@ -143,6 +149,12 @@ bool CircleCollider::pieces(std::vector<ShapePiece> &out) const
 	if(!(radius > 0))
 		return false;
 	out.push_back(circlePiece(offset, radius));
+	return true;
+}
+
+bool CircleCollider::shapeKey(ShapeKey &out) const
+{
+	out = {2, {offset.x, offset.y, radius, 0, 0}};
 	return true;
 }
 
@@ -191,6 +203,12 @@ bool CapsuleCollider::pieces(std::vector<ShapePiece> &out) const
 	out.push_back(boxPiece(offset, vertical ? Vec2{r, straight / 2} : Vec2{straight / 2, r}));
 	out.push_back(circlePiece(offset + axis * (straight / 2), r));
 	out.push_back(circlePiece(offset - axis * (straight / 2), r));
+	return true;
+}
+
+bool CapsuleCollider::shapeKey(ShapeKey &out) const
+{
+	out = {direction != "horizontal" ? 3 : 4, {offset.x, offset.y, size.x, size.y, 0}};
 	return true;
 }
 

@@ -80,6 +80,14 @@ struct ShapePiece {
 	bool operator==(const ShapePiece &) const = default;
 };
 
+// The numbers a collider's shape is made from: equal keys make equal pieces, so an unchanged shape can be
+// told without making its pieces again.
+struct ShapeKey {
+	int kind = 0;                  // which kind of shape the values are for
+	std::array<float, 5> values{}; // that kind's numbers (offset, size, radius), local units
+	bool operator==(const ShapeKey &) const = default;
+};
+
 // The shape part of a collider: lives on its object's `layer`; the component's enabled flag
 // turns it on and off; the object's scale scales it.
 class Collider : public Component {
@@ -92,6 +100,8 @@ public:
 
 	// The convex pieces of the shape in object-local space; false when the shape is unusable.
 	virtual bool pieces(std::vector<ShapePiece> &out) const = 0;
+	// The numbers pieces() makes its pieces from; false when there are more than a key holds.
+	virtual bool shapeKey(ShapeKey &) const { return false; }
 
 	void onCreate() override;
 	void onDestroy() override;
@@ -114,6 +124,7 @@ public:
 	Vec2 size{1, 1}; // width and height, local units
 
 	bool pieces(std::vector<ShapePiece> &out) const override;
+	bool shapeKey(ShapeKey &out) const override;
 	static void describe(Fields<BoxCollider> &fields);
 };
 
@@ -123,6 +134,7 @@ public:
 	float radius = 0.5f; // local units; the larger scale axis scales it
 
 	bool pieces(std::vector<ShapePiece> &out) const override;
+	bool shapeKey(ShapeKey &out) const override;
 	static void describe(Fields<CircleCollider> &fields);
 };
 
@@ -147,6 +159,7 @@ public:
 	std::string direction = "vertical"; // "vertical" (round top and bottom) or "horizontal"
 
 	bool pieces(std::vector<ShapePiece> &out) const override;
+	bool shapeKey(ShapeKey &out) const override;
 	static void describe(Fields<CapsuleCollider> &fields);
 };
 

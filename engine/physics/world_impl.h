@@ -138,6 +138,8 @@ struct ColliderRecord {
 	bool madeKnown = false;           // madeFrom and madeFrame hold the last build's inputs
 	bool madeUsable = false;          // the collider called its shape usable
 	std::vector<ShapePiece> madeFrom; // its pieces in object space
+	bool madeKeyed = false;           // the collider gave madeKey for madeFrom
+	ShapeKey madeKey;                 // the numbers madeFrom was made from
 	Affine madeFrame;                 // object space to body frame
 	int layer = 0;                    // layer bit index
 	std::string layerName;            // the object's layer name that `layer` was found for

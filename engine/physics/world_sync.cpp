@@ -241,20 +241,27 @@ void PhysicsWorld::Impl::syncCollider(int index, bool placed)
 		return;
 	updateLayer(r);
 	const Collider &c = *r.collider;
+	const Affine m = toBodyFrame(c.object(), *bodies[r.body].owner);
+	const bool sameFrame = r.madeKnown && m == r.madeFrame && r.trigger == c.isTrigger &&
+	                       r.oneWay == c.oneWay && r.friction == c.friction && r.bounciness == c.bounciness;
+	ShapeKey key;
+	const bool keyed = c.shapeKey(key);
+	// The same numbers make the same pieces, without making them.
+	if(sameFrame && keyed && r.madeKeyed && key == r.madeKey)
+		return;
 	scratchLocal.clear();
 	const bool usable = c.pieces(scratchLocal);
-	const Affine m = toBodyFrame(c.object(), *bodies[r.body].owner);
 	// The same pieces in the same frame with the same settings make the fixtures it has.
-	if(r.madeKnown && usable == r.madeUsable && m == r.madeFrame && scratchLocal == r.madeFrom &&
-	   r.trigger == c.isTrigger && r.oneWay == c.oneWay && r.friction == c.friction &&
-	   r.bounciness == c.bounciness)
-		return;
-	shapeInBodyFrame(r, usable, m);
-	rebuildFixtures(index);
-	r.madeKnown = true;
-	r.madeUsable = usable;
-	r.madeFrame = m;
-	r.madeFrom = scratchLocal;
+	if(!(sameFrame && usable == r.madeUsable && scratchLocal == r.madeFrom)) {
+		shapeInBodyFrame(r, usable, m);
+		rebuildFixtures(index);
+		r.madeKnown = true;
+		r.madeUsable = usable;
+		r.madeFrame = m;
+		r.madeFrom = scratchLocal;
+	}
+	r.madeKeyed = keyed;
+	r.madeKey = key;
 }
 
 bool PhysicsWorld::Impl::placeOnBody(ColliderRecord &r)

@@ -531,6 +531,48 @@ TEST_F(PhysicsTest, ShapesFollowScaleRotationAndOffsets)
 	EXPECT_EQ(at({10.9f, 0.4f}), Names{"Big"});
 }
 
+TEST_F(PhysicsTest, ShapeNumbersChangedInCodeTakeEffectAtTheNextStep)
+{
+	loadObjects(R"(
+		{"name": "Crate", "components": [{"BoxCollider": {}}]},
+		{"name": "Ball", "position": [10, 0, 0], "components": [{"CircleCollider": {"radius": 0.5}}]},
+		{"name": "Pill", "position": [20, 0, 0], "components": [{"CapsuleCollider": {"size": [1, 3]}}]})");
+	physicsSteps(1);
+	auto at = [&](Vec2 p) { return names(physics::overlapPoint(scene(), p)); };
+	using Names = std::vector<std::string>;
+	auto *crate = component<engine::BoxCollider>("Crate");
+	auto *ball = component<engine::CircleCollider>("Ball");
+	auto *pill = component<engine::CapsuleCollider>("Pill");
+	ASSERT_TRUE(crate && ball && pill);
+	EXPECT_EQ(at({1.4f, 0}), Names{});
+	EXPECT_EQ(at({11.4f, 0}), Names{});
+	EXPECT_EQ(at({21.4f, 0}), Names{});
+
+	crate->size = {3, 1};
+	physicsSteps(1);
+	EXPECT_EQ(at({1.4f, 0}), Names{"Crate"});
+	crate->offset = {0, 5};
+	physicsSteps(1);
+	EXPECT_EQ(at({1.4f, 0}), Names{});
+	EXPECT_EQ(at({1.4f, 5}), Names{"Crate"});
+
+	ball->radius = 2;
+	physicsSteps(1);
+	EXPECT_EQ(at({11.4f, 0}), Names{"Ball"});
+	ball->offset = {0, -5};
+	physicsSteps(1);
+	EXPECT_EQ(at({11.4f, 0}), Names{});
+	EXPECT_EQ(at({10, -6.9f}), Names{"Ball"});
+
+	pill->direction = "horizontal"; // a round pill 3 across: the width is now shorter than the height
+	physicsSteps(1);
+	EXPECT_EQ(at({21.4f, 0}), Names{"Pill"});
+	pill->size = {1, 1};
+	physicsSteps(1);
+	EXPECT_EQ(at({21.4f, 0}), Names{});
+	EXPECT_EQ(at({20.4f, 0}), Names{"Pill"});
+}
+
 TEST(SplitPolygonTest, ConvexPiecesCoverThePolygon)
 {
 	auto area = [](const std::vector<engine::ShapePiece> &pieces) {
