@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -41,6 +42,20 @@ std::string transformProblem(const std::string &key, const Json &n)
 	       Value::ofFloat(limit).toString() + (key == "rotation" ? " degrees" : "") + " either way)";
 }
 
+// Adds one step to a JSON pointer: "/" and the key, escaped.
+void appendStep(std::string &pointer, const std::string &key)
+{
+	pointer += '/';
+	for(char c : key) {
+		if(c == '~')
+			pointer += "~0";
+		else if(c == '/')
+			pointer += "~1";
+		else
+			pointer += c;
+	}
+}
+
 // A number from data as a Value: whole numbers beyond 64 bits stay numbers, not wrapped ones.
 Value numberValue(const Json &j)
 {
@@ -51,23 +66,37 @@ Value numberValue(const Json &j)
 	return Value::ofFloat(j.get<double>());
 }
 
+// A JSON pointer one step below another, spelled out only when a message needs it.
+struct PointerStep {
+	const std::string *whole; // the pointer itself, when this is the top (`up` is null)
+	const PointerStep *up;    // the pointer this step is below
+	const std::string *key;   // the key of this step (nullptr: the step is `index`)
+	std::size_t index;        // the list index of this step
+	std::string text() const
+	{
+		if(!up)
+			return *whole;
+		return up->text() + "/" + (key ? escapePointer(*key) : std::to_string(index));
+	}
+};
+
 struct Pending {
-	Component *component; // whose fields to set
-	const Json *fields;   // the object of field values
-	std::string file;     // where it came from
-	std::string pointer;  // JSON pointer of `fields`
-	GameObject *base;     // paths are relative to this (nullptr: scene root)
+	Component *component;    // whose fields to set
+	const Json *fields;      // the object of field values
+	const std::string *file; // where it came from (a content file's name, which outlives the load)
+	std::string pointer;     // JSON pointer of `fields`
+	GameObject *base;        // paths are relative to this (nullptr: scene root)
 };
 
 // Template copies are built from the template's own file with layers of changes laid over its objects:
 // the entry that places the copy (its keys, components and children), each outer layer where a template
 // is itself a copy of another, and "overrides" entries, which reach an object inside the copy by path.
 struct Overlay {
-	const Json *j;         // object keys, "components" and "children" laid over the object
-	std::string file;      // where it is written
-	std::string pointer;   // its JSON pointer
-	GameObject *base;      // its paths are relative to this (nullptr: the scene root)...
-	GameObject **copyRoot; // ...or, when set, to the copy this slot is filled with once made
+	const Json *j;           // object keys, "components" and "children" laid over the object
+	const std::string *file; // where it is written (a content file's name)
+	std::string pointer;     // its JSON pointer
+	GameObject *base;        // its paths are relative to this (nullptr: the scene root)...
+	GameObject **copyRoot;   // ...or, when set, to the copy this slot is filled with once made
 	GameObject *pathBase() const { return copyRoot ? *copyRoot : base; }
 };
 
@@ -92,11 +121,11 @@ struct PlannedComponent {
 
 // A child planned for an object, in sibling order.
 struct PlannedChild {
-	std::string name;    // its name once built, for "before" and override paths
-	const Json *j;       // its entry
-	std::string file;    // where it is written
-	std::string pointer; // the entry's JSON pointer
-	GameObject *base;    // its paths are relative to this
+	std::string name;        // its name once built, for "before" and override paths
+	const Json *j;           // its entry
+	const std::string *file; // where it is written (a content file's name)
+	std::string pointer;     // the entry's JSON pointer
+	GameObject *base;        // its paths are relative to this
 };
 
 class Builder {
@@ -114,10 +143,16 @@ public:
 
 	// Where an object was written: its file and JSON pointer (for a template copy, where it was placed).
 	struct Where {
-		std::string file;    // content file
-		std::string pointer; // JSON pointer of the object in it
+		const std::string *file; // content file
+		std::string pointer;     // JSON pointer of the object in it
 	};
-	const Where &where(const GameObject &o) { return where_[&o]; }
+	const Where &where(const GameObject &o)
+	{
+		static const std::string none;
+		static const Where nowhere{&none, {}};
+		const auto it = where_.find(&o);
+		return it == where_.end() ? nowhere : it->second;
+	}
 
 private:
 	void error(const std::string &file, const std::string &ptr, const GameObject *o, std::string message)
@@ -131,7 +166,7 @@ private:
 	// Counts one more object; false once the load has built as many as it may (reported once) or stopped.
 	bool countObject(const std::string &file, const std::string &ptr, const GameObject *parent);
 	void applyObjectKeys(GameObject &o, const Json &j, const std::string &file, const std::string &ptr);
-	Value toValue(const Json &j, const std::string &file, const std::string &ptr, const GameObject *o);
+	Value toValue(const Json &j, const std::string &file, const PointerStep &ptr, const GameObject *o);
 
 	// Template copies and their layers (see Overlay).
 	GameObject *place(const Json &j, const std::string &file, const std::string &ptr, GameObject *parent,
@@ -162,11 +197,11 @@ private:
 	std::vector<Pending> pending_;
 	// The required fields each component was given, for the check that none is missing.
 	std::unordered_map<const Component *, std::vector<const FieldInfo *>> given_;
-	std::map<const GameObject *, Where> where_; // every object built, for located messages
-	int built_ = 0;                             // objects this load has built
-	bool stopped_ = false;                      // a runaway template was reported: nothing more is built
-	std::vector<std::string> expanding_;        // names of the templates being copied, outermost first
-	std::deque<GameObject *> copyRoots_;        // slots filled with copy roots as they are made
+	std::unordered_map<const GameObject *, Where> where_; // every object built, for located messages
+	int built_ = 0;                                       // objects this load has built
+	bool stopped_ = false;               // a runaway template was reported: nothing more is built
+	std::vector<std::string> expanding_; // names of the templates being copied, outermost first
+	std::deque<GameObject *> copyRoots_; // slots filled with copy roots as they are made
 	// Every "overrides" entry read, to report those whose path names no object of the copy.
 	struct OverrideEntry {
 		std::string file, pointer; // where it is written
@@ -194,7 +229,7 @@ bool Builder::countObject(const std::string &file, const std::string &ptr, const
 	return false;
 }
 
-Value Builder::toValue(const Json &j, const std::string &file, const std::string &ptr, const GameObject *o)
+Value Builder::toValue(const Json &j, const std::string &file, const PointerStep &ptr, const GameObject *o)
 {
 	if(j.is_null())
 		return {};
@@ -207,10 +242,9 @@ Value Builder::toValue(const Json &j, const std::string &file, const std::string
 	if(j.is_array()) {
 		Value r;
 		r.kind = Value::Kind::List;
+		r.list.reserve(j.size());
 		for(std::size_t i = 0; i < j.size(); ++i)
-			// A plain element reports nothing, so its pointer is only spelled out for a list or an object.
-			r.list.push_back(j[i].is_primitive() ? toValue(j[i], file, ptr, o)
-			                                     : toValue(j[i], file, ptr + "/" + std::to_string(i), o));
+			r.list.push_back(toValue(j[i], file, PointerStep{nullptr, &ptr, nullptr, i}, o));
 		return r;
 	}
 	// {"fa": "id"} or {"en": "id"}: a text from the string tables.
@@ -218,14 +252,15 @@ Value Builder::toValue(const Json &j, const std::string &file, const std::string
 		const std::string lang = j.begin().key(), id = j.begin().value().get<std::string>();
 		if(const std::string *text = content_.text(lang, id))
 			return Value::ofString(*text);
-		error(file, ptr + "/" + lang, o,
+		error(file, PointerStep{nullptr, &ptr, &lang, 0}.text(), o,
 		      "no " + lang + " text \"" + id + "\"" + didYouMean(id, content_.textIds(lang)));
 		return Value::ofString("");
 	}
 	Value r;
 	r.kind = Value::Kind::Map;
+	r.map.reserve(j.size());
 	for(auto it = j.begin(); it != j.end(); ++it)
-		r.map.push_back({it.key(), toValue(it.value(), file, ptr + "/" + escapePointer(it.key()), o)});
+		r.map.push_back({it.key(), toValue(it.value(), file, PointerStep{nullptr, &ptr, &it.key(), 0}, o)});
 	return r;
 }
 
@@ -234,21 +269,22 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 	for(auto it = j.begin(); it != j.end(); ++it) {
 		const std::string &key = it.key();
 		const Json &v = it.value();
-		const std::string at = ptr + "/" + escapePointer(key);
+		// The key's JSON pointer, spelled out only for a message.
+		const auto at = [&] { return ptr + "/" + escapePointer(key); };
 		auto numbers = [&](int lo, int hi, float *out) {
 			if(!v.is_array() || static_cast<int>(v.size()) < lo || static_cast<int>(v.size()) > hi) {
-				error(file, at, &o,
+				error(file, at(), &o,
 				      "\"" + key + "\" must be a list of " + std::to_string(lo) + " to " +
 				          std::to_string(hi) + " numbers");
 				return;
 			}
 			for(std::size_t i = 0; i < v.size(); ++i) {
 				if(!v[i].is_number()) {
-					error(file, at + "/" + std::to_string(i), &o, "expected a number");
+					error(file, at() + "/" + std::to_string(i), &o, "expected a number");
 					return;
 				}
 				if(std::string bad = transformProblem(key, v[i]); !bad.empty()) {
-					error(file, at + "/" + std::to_string(i), &o, bad);
+					error(file, at() + "/" + std::to_string(i), &o, bad);
 					return;
 				}
 				out[i] = v[i].get<float>();
@@ -259,27 +295,27 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 			continue;
 		if(key == "tag" || key == "layer") {
 			if(!v.is_string())
-				error(file, at, &o, "\"" + key + "\" must be a text");
+				error(file, at(), &o, "\"" + key + "\" must be a text");
 			else
 				(key == "tag" ? o.tag : o.layer) = v.get<std::string>();
 		} else if(key == "active") {
 			if(!v.is_boolean())
-				error(file, at, &o, "\"active\" must be true or false");
+				error(file, at(), &o, "\"active\" must be true or false");
 			else
 				o.setActive(v.get<bool>());
 		} else if(key == "position") {
 			numbers(2, 3, &o.localPosition.x);
 		} else if(key == "rotation") {
 			if(!v.is_number())
-				error(file, at, &o, "\"rotation\" must be a number of degrees");
+				error(file, at(), &o, "\"rotation\" must be a number of degrees");
 			else if(std::string bad = transformProblem(key, v); !bad.empty())
-				error(file, at, &o, bad);
+				error(file, at(), &o, bad);
 			else
 				o.localRotation = v.get<float>();
 		} else if(key == "scale") {
 			numbers(2, 2, &o.localScale.x);
 		} else {
-			error(file, at, &o, "unknown object key \"" + key + "\"" + didYouMean(key, kObjectKeys));
+			error(file, at(), &o, "unknown object key \"" + key + "\"" + didYouMean(key, kObjectKeys));
 		}
 	}
 }
@@ -310,7 +346,7 @@ GameObject *Builder::place(const Json &j, const std::string &file, const std::st
 	GameObject *o = scene_.create(j["name"].get<std::string>(), parent, false);
 	// An object of a copy is known by the outermost entry that changed it (a copy's root: where it is placed).
 	where_[o] =
-	    layers.over.empty() ? Where{file, ptr} : Where{layers.over.back().file, layers.over.back().pointer};
+	    layers.over.empty() ? Where{&file, ptr} : Where{layers.over.back().file, layers.over.back().pointer};
 	if(templateRoot)
 		base = o;
 	for(const Overlay &ov : layers.over)
@@ -321,7 +357,7 @@ GameObject *Builder::place(const Json &j, const std::string &file, const std::st
 		error(file, ptr + "/overrides", o,
 		      "\"overrides\" change objects inside a template copy; this is no copy");
 	for(const Overlay &ov : layers.over)
-		applyObjectKeys(*o, *ov.j, ov.file, ov.pointer);
+		applyObjectKeys(*o, *ov.j, *ov.file, ov.pointer);
 	addComponents(*o, j, file, ptr, base, layers.over);
 	addChildren(*o, j, file, ptr, base, depth, layers);
 	// A copy takes the name it is placed under once built, as a copy made by code does.
@@ -330,7 +366,7 @@ GameObject *Builder::place(const Json &j, const std::string &file, const std::st
 			if((*ov.j)["name"].is_string())
 				o->name = (*ov.j)["name"].get<std::string>();
 			else
-				error(ov.file, ov.pointer + "/name", o, "\"name\" must be a text");
+				error(*ov.file, ov.pointer + "/name", o, "\"name\" must be a text");
 		}
 	return o;
 }
@@ -362,7 +398,7 @@ GameObject *Builder::placeCopy(const Json &j, const std::string &file, const std
 		          "\" (does it include itself?)");
 		return nullptr;
 	}
-	Overlay own{&j, file, ptr, base, nullptr};
+	Overlay own{&j, &file, ptr, base, nullptr};
 	if(templateRoot) {
 		// A template that is a copy of another: its paths are within the copy being made.
 		copyRoots_.push_back(nullptr);
@@ -392,28 +428,29 @@ void Builder::readOverrides(const Json &j, const Overlay &own, const std::string
 	const Json &list = j["overrides"];
 	const std::string at = own.pointer + "/overrides";
 	if(!list.is_object()) {
-		error(own.file, at, copyPath, "\"overrides\" must be an object of {\"path/in/the/copy\": {changes}}");
+		error(*own.file, at, copyPath,
+		      "\"overrides\" must be an object of {\"path/in/the/copy\": {changes}}");
 		return;
 	}
 	for(auto it = list.begin(); it != list.end(); ++it) {
 		const std::string eat = at + "/" + escapePointer(it.key());
 		const Json &changes = it.value();
 		if(!changes.is_object()) {
-			error(own.file, eat, copyPath,
+			error(*own.file, eat, copyPath,
 			      "an override is an object of keys, \"components\" and \"children\"");
 			continue;
 		}
 		bool sound = true;
 		for(const char *key : {"name", "template", "overrides"})
 			if(changes.contains(key)) {
-				error(own.file, eat + "/" + key, copyPath,
+				error(*own.file, eat + "/" + key, copyPath,
 				      std::string("an override changes an object of the copy in place; it cannot change \"") +
 				          key + "\"");
 				sound = false;
 			}
 		if(!sound)
 			continue;
-		overrides_.push_back({own.file, eat, copyPath, it.key(), templateName});
+		overrides_.push_back({*own.file, eat, copyPath, it.key(), templateName});
 		Overlay ov = own;
 		ov.j = &changes;
 		ov.pointer = eat;
@@ -483,7 +520,11 @@ void Builder::planComponents(GameObject &o, const Json &j, const std::string &fi
 	}
 	for(std::size_t i = 0; i < list.size(); ++i) {
 		const Json &entry = list[i];
-		const std::string eat = at + "/" + std::to_string(i);
+		std::string eat;
+		eat.reserve(at.size() + 8);
+		eat += at;
+		eat += '/';
+		eat += std::to_string(i);
 		// {"Type": {fields}}; one added to a copy may say "before": "Type" to go before another.
 		if(!entry.is_object() || entry.size() != (entry.contains("before") ? 2u : 1u)) {
 			error(file, eat, &o, "a component is written {\"Type\": {fields}}");
@@ -492,9 +533,12 @@ void Builder::planComponents(GameObject &o, const Json &j, const std::string &fi
 		auto typeEntry = entry.begin();
 		if(typeEntry.key() == "before")
 			++typeEntry;
-		const std::string typeName = typeEntry.key();
+		const std::string &typeName = typeEntry.key();
 		const Json &fields = typeEntry.value();
-		const std::string fat = eat + "/" + escapePointer(typeName);
+		std::string fat;
+		fat.reserve(eat.size() + 1 + typeName.size());
+		fat += eat;
+		appendStep(fat, typeName);
 		const ComponentType *type = registry_.find(typeName);
 		if(!type) {
 			error(file, fat, &o,
@@ -505,7 +549,7 @@ void Builder::planComponents(GameObject &o, const Json &j, const std::string &fi
 			error(file, fat, &o, "the fields of " + typeName + " must be an object");
 			continue;
 		}
-		const Pending set{nullptr, &fields, file, fat, base};
+		Pending set{nullptr, &fields, &file, std::move(fat), base};
 		// Laid over a copy, a type the copy has already changes that component's settings.
 		auto same =
 		    std::find_if(plan.begin(), plan.end(), [&](const PlannedComponent &p) { return p.type == type; });
@@ -514,14 +558,19 @@ void Builder::planComponents(GameObject &o, const Json &j, const std::string &fi
 				error(file, eat + "/before", &o,
 				      "\"before\" places a component added to the copy; the copy's own " + typeName +
 				          " keeps its place");
-			same->sets.push_back(set);
+			same->sets.push_back(std::move(set));
 			continue;
 		}
-		std::vector<std::string> names;
-		for(const PlannedComponent &p : plan)
-			names.push_back(p.type->name);
-		const std::size_t where = placeBefore(entry, names, file, eat, &o);
-		plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(where), PlannedComponent{type, {set}});
+		std::size_t where = plan.size();
+		if(entry.contains("before")) {
+			std::vector<std::string> names;
+			for(const PlannedComponent &p : plan)
+				names.push_back(p.type->name);
+			where = placeBefore(entry, names, file, eat, &o);
+		}
+		PlannedComponent planned{type, {}};
+		planned.sets.push_back(std::move(set));
+		plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(where), std::move(planned));
 	}
 }
 
@@ -531,12 +580,12 @@ void Builder::addComponents(GameObject &o, const Json &j, const std::string &fil
 	std::vector<PlannedComponent> plan;
 	planComponents(o, j, file, ptr, base, false, plan);
 	for(const Overlay &ov : over)
-		planComponents(o, *ov.j, ov.file, ov.pointer, ov.pathBase(), true, plan);
+		planComponents(o, *ov.j, *ov.file, ov.pointer, ov.pathBase(), true, plan);
 	for(PlannedComponent &p : plan) {
 		Component *c = o.add(*p.type);
 		for(Pending &set : p.sets) {
 			set.component = c;
-			pending_.push_back(set);
+			pending_.push_back(std::move(set));
 		}
 	}
 }
@@ -554,12 +603,15 @@ void Builder::planChildren(const GameObject &o, const Json &j, const std::string
 	for(std::size_t i = 0; i < children.size(); ++i) {
 		const Json &c = children[i];
 		const std::string cat = ptr + "/children/" + std::to_string(i);
-		std::vector<std::string> names;
-		for(const PlannedChild &p : plan)
-			names.push_back(p.name);
-		const std::size_t where = c.is_object() ? placeBefore(c, names, file, cat, &o) : plan.size();
+		std::size_t where = plan.size();
+		if(c.is_object() && c.contains("before")) {
+			std::vector<std::string> names;
+			for(const PlannedChild &p : plan)
+				names.push_back(p.name);
+			where = placeBefore(c, names, file, cat, &o);
+		}
 		plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(where),
-		            PlannedChild{plannedName(c, 0), &c, file, cat, base});
+		            PlannedChild{plannedName(c, 0), &c, &file, cat, base});
 	}
 }
 
@@ -569,7 +621,7 @@ void Builder::addChildren(GameObject &o, const Json &j, const std::string &file,
 	std::vector<PlannedChild> plan;
 	planChildren(o, j, file, ptr, base, plan);
 	for(const Overlay &ov : layers.over)
-		planChildren(o, *ov.j, ov.file, ov.pointer, ov.pathBase(), plan);
+		planChildren(o, *ov.j, *ov.file, ov.pointer, ov.pathBase(), plan);
 	for(const PlannedChild &c : plan) {
 		// Overrides whose path goes through this child travel on; those that end here are laid over it.
 		Layers below;
@@ -584,7 +636,7 @@ void Builder::addChildren(GameObject &o, const Json &j, const std::string &file,
 				below.reaching.push_back({r.rest.substr(slash + 1), r.overlay, r.entry});
 			}
 		}
-		place(*c.j, c.file, c.pointer, &o, c.base, false, depth, std::move(below));
+		place(*c.j, *c.file, c.pointer, &o, c.base, false, depth, std::move(below));
 	}
 	checkSiblings(o.children(), "children");
 }
@@ -595,30 +647,31 @@ void Builder::checkSiblings(const std::vector<GameObject *> &siblings, const std
 	for(const GameObject *c : siblings)
 		if(!seen.insert(c->name).second) {
 			const Where &w = where(*c);
-			error(w.file, w.pointer, c,
+			error(*w.file, w.pointer, c,
 			      "two " + what + " are named \"" + c->name + "\" (names must be unique among siblings)");
 		}
 }
 
 void Builder::setFields()
 {
-	std::string at; // the field's JSON pointer, its buffer kept from field to field
 	for(const Pending &p : pending_) {
 		Component &c = *p.component;
 		const ComponentType &type = c.type();
+		const std::string &file = *p.file;
+		const PointerStep fields{&p.pointer, nullptr, nullptr, 0};
 		SetContext ctx{&scene_, p.base, &content_, &c.object()};
 		for(auto it = p.fields->begin(); it != p.fields->end(); ++it) {
 			const std::string &key = it.key();
-			at.assign(p.pointer);
-			at += '/';
-			at += escapePointer(key);
+			// The field's JSON pointer, spelled out only for a message.
+			const PointerStep step{nullptr, &fields, &key, 0};
+			const auto at = [&] { return step.text(); };
 			const FieldInfo *f = type.field(key);
 			if(!f && key == "enabled") {
 				// Every component may start switched off, as some pick-ups and effects do until called.
 				if(it.value().is_boolean())
 					c.setEnabled(it.value().get<bool>());
 				else
-					error(p.file, at, &c.object(), "\"enabled\" must be true or false");
+					error(file, at(), &c.object(), "\"enabled\" must be true or false");
 				continue;
 			}
 			if(!f) {
@@ -626,19 +679,19 @@ void Builder::setFields()
 				for(const FieldInfo &fi : type.fields)
 					if(!fi.state)
 						names.push_back(fi.name);
-				error(p.file, at, &c.object(),
+				error(file, at(), &c.object(),
 				      type.name + " has no setting \"" + key + "\"" + didYouMean(key, names));
 				continue;
 			}
 			if(f->state) {
-				error(p.file, at, &c.object(),
+				error(file, at(), &c.object(),
 				      "\"" + key + "\" is run-time state of " + type.name + ", not a setting");
 				continue;
 			}
-			Value v = toValue(it.value(), p.file, at, &c.object());
+			Value v = toValue(it.value(), file, step, &c.object());
 			std::string err = f->set(c, v, ctx);
 			if(!err.empty()) {
-				error(p.file, at, &c.object(), type.name + "." + key + ": " + err);
+				error(file, at(), &c.object(), type.name + "." + key + ": " + err);
 				continue;
 			}
 			if(f->required)
@@ -653,7 +706,7 @@ void Builder::setFields()
 					nums.push_back(&got);
 				for(const Value *n : nums)
 					if(n->isNumber() && ((f->hasMin && n->num < f->min) || (f->hasMax && n->num > f->max))) {
-						error(p.file, at, &c.object(),
+						error(file, at(), &c.object(),
 						      type.name + "." + key + ": " + n->toString() + " is out of range" +
 						          (f->hasMin ? " (at least " + Value::ofFloat(f->min).toString() + ")" : "") +
 						          (f->hasMax ? " (at most " + Value::ofFloat(f->max).toString() + ")" : ""));
@@ -662,7 +715,7 @@ void Builder::setFields()
 			}
 		}
 	}
-	std::set<Component *> checked;
+	std::unordered_set<const Component *> checked;
 	for(const Pending &p : pending_) {
 		Component *c = p.component;
 		if(!checked.insert(c).second)
@@ -671,7 +724,7 @@ void Builder::setFields()
 		for(const FieldInfo &f : c->type().fields)
 			if(f.required && (given == given_.end() || std::find(given->second.begin(), given->second.end(),
 			                                                     &f) == given->second.end()))
-				error(p.file, p.pointer, &c->object(),
+				error(*p.file, p.pointer, &c->object(),
 				      c->type().name + " needs the setting \"" + f.name + "\"");
 	}
 }
@@ -707,7 +760,7 @@ std::unique_ptr<Scene> buildScene(Engine &engine, const SceneAsset &asset, std::
 			if(c->type().namesSavedKeys) {
 				auto [it, fresh] = keyed.emplace(o.name, o.path());
 				if(!fresh)
-					errors.push_back({b.where(o).file, b.where(o).pointer, o.path(),
+					errors.push_back({*b.where(o).file, b.where(o).pointer, o.path(),
 					                  "\"" + o.name + "\" forms saved keys (" + c->type().name +
 					                      ") and is also the name of \"" + it->second + "\""});
 				break;
