@@ -144,6 +144,11 @@ Drawer::~Drawer()
 		SDL_DestroyTexture(light_);
 }
 
+void Drawer::decodeAhead()
+{
+	atlas_->decodeAhead();
+}
+
 void Drawer::draw(const engine::Scene &scene)
 {
 	stats_ = {};
