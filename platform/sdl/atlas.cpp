@@ -255,6 +255,22 @@ void Atlas::decodeAhead()
 			sheet.pixels = AtlasDecoding::start(folder_ / sheet.image);
 }
 
+bool Atlas::takeDecoded()
+{
+	bool decoding = false;
+	for(Sheet &sheet : pages_) {
+		if(sheet.loaded || !sheet.pixels.valid())
+			continue;
+		const std::future_status status = sheet.pixels.wait_for(std::chrono::seconds(0));
+		if(status == std::future_status::ready) {
+			load(sheet);
+			return true;
+		}
+		decoding = decoding || status == std::future_status::timeout;
+	}
+	return decoding;
+}
+
 std::vector<std::string> spritesNamedBy(const engine::Content &content, std::string_view scene)
 {
 	std::vector<std::string> names;

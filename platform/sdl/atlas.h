@@ -71,6 +71,9 @@ public:
 	const AtlasSprite *find(std::string_view name);
 	// Starts decoding, in the background, every sheet that is neither a texture nor decoding yet.
 	void decodeAhead();
+	// Makes the texture of one sheet whose background decoding has finished, so that its decoded copy is not
+	// held until a later scene draws from it. False once no sheet is left decoding.
+	bool takeDecoded();
 	// The sprite repeated side by side in a texture of its own (about 512 pixels a side), for tiled ground:
 	// smooth scaling then never picks up the sheet's transparent padding at the seams. `repeatX`/`repeatY`
 	// say how many copies it holds; nullptr when the sprite is missing or the texture cannot be made.

@@ -286,6 +286,7 @@ private:
 	std::map<SDL_JoystickID, SDL_GameController *> pads_; // open game controllers
 	bool menuShown_ = false;                              // the start menu line was printed
 	bool decodingAhead_ = false;                          // the sheets the first screen left are decoding
+	bool takingDecoded_ = true;                           // some of them are not textures yet
 	FilterState filter_;                                  // the event filter's data
 	double ticks_ = 1;                                    // performance counter ticks per second
 	Uint64 last_ = 0;                                     // counter at the previous frame's start
@@ -729,9 +730,13 @@ bool Desktop::step()
 	}
 	drawFrame(fps_);
 	if(!decodingAhead_ && engine_.scene()) {
-		// The first screen is up: the sheets it did not need decode in the background from here.
+		// The first screen is up: the sheets it did not need decode in the background from here, and each
+		// becomes a texture between frames as it is done, so a later scene neither waits for its decoding
+		// nor holds the decoded copy beside the texture it makes.
 		decodingAhead_ = true;
 		drawer_->decodeAhead();
+	} else if(decodingAhead_ && takingDecoded_) {
+		takingDecoded_ = drawer_->takeDecoded();
 	}
 	return true;
 }

@@ -149,6 +149,11 @@ void Drawer::decodeAhead()
 	atlas_->decodeAhead();
 }
 
+bool Drawer::takeDecoded()
+{
+	return atlas_->takeDecoded();
+}
+
 void Drawer::draw(const engine::Scene &scene)
 {
 	stats_ = {};

@@ -60,6 +60,8 @@ public:
 
 	// Starts decoding in the background the atlas sheets nothing has drawn from yet (see Atlas::decodeAhead).
 	void decodeAhead();
+	// Makes the texture of one sheet decoded in the background; false once none is left decoding.
+	bool takeDecoded();
 	// Draws the scene over the renderer's whole current target.
 	void draw(const engine::Scene &scene);
 	// A line of text with its top-left corner at a pixel position (the frame-rate counter).
