@@ -240,11 +240,12 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content, AtlasDecoding *ear
 			pages_[page.at].sprites.push_back(it.key());
 		pageOf_[it.key()] = page.at;
 	}
-	if(early)
+	if(early) {
 		for(Sheet &sheet : pages_)
 			sheet.pixels = early->take(sheet.image);
-	else
+	} else {
 		decodeAhead();
+	}
 	engine::log::info("atlas: " + std::to_string(sprites_.size()) + " sprites from " + index.string());
 }
 
