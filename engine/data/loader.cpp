@@ -40,16 +40,6 @@ std::string transformProblem(const std::string &key, const Json &n)
 	       Value::ofFloat(limit).toString() + (key == "rotation" ? " degrees" : "") + " either way)";
 }
 
-// A number from data as a Value: whole numbers beyond 64 bits stay numbers, not wrapped ones.
-Value numberValue(const Json &j)
-{
-	if(j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
-		return Value::ofFloat(j.get<double>());
-	if(j.is_number_integer())
-		return Value::ofInt(j.get<long long>());
-	return Value::ofFloat(j.get<double>());
-}
-
 // A JSON pointer kept as its last step and the pointer above it, spelled out only when a message needs it.
 struct Pointer {
 	const Pointer *up;    // the pointer this step is below (nullptr: the document itself)
@@ -248,7 +238,9 @@ private:
 	// Counts one more object; false once the load has built as many as it may (reported once) or stopped.
 	bool countObject(const std::string &file, const Pointer *ptr, const GameObject *parent);
 	void applyObjectKeys(GameObject &o, const Json &j, const std::string &file, const Pointer *ptr);
-	Value toValue(const Json &j, const std::string &file, const Pointer &ptr, const GameObject *o);
+	// Reads a value from data into `out`, reusing the room its text and lists already have.
+	void readValue(Value &out, const Json &j, const std::string &file, const Pointer &ptr,
+	               const GameObject *o);
 	// Reports a number the field now holds (or one of its list) that lies outside its range.
 	void checkRange(Component &c, const FieldInfo &f, const std::string &file, const Pointer &step);
 
@@ -288,6 +280,7 @@ private:
 	std::vector<LoadError> &errors_;
 	Pointers pointers_;            // the pointers that Pending, Overlay and Where keep
 	std::vector<Pending> pending_; // every field set, in the order the components were added
+	Value scratch_;                // the value being set, kept for the room of its text and lists
 	std::vector<Where> where_;     // every object built, by its index in the scene, for located messages
 	std::vector<PlannedComponent> plannedComponents_; // addComponents' plan, kept for its capacity
 	std::vector<PlannedSet> plannedSets_;             // and its field sets
@@ -323,39 +316,64 @@ bool Builder::countObject(const std::string &file, const Pointer *ptr, const Gam
 	return false;
 }
 
-Value Builder::toValue(const Json &j, const std::string &file, const Pointer &ptr, const GameObject *o)
+void Builder::readValue(Value &out, const Json &j, const std::string &file, const Pointer &ptr,
+                        const GameObject *o)
 {
+	// Every member is set as a fresh value would have it; only the room of its text and lists is kept.
+	out.kind = Value::Kind::None;
+	out.b = false;
+	out.num = 0;
+	out.integral = false;
+	out.str.clear();
+	out.object = {};
+	if(!j.is_array())
+		out.list.clear();
+	if(!j.is_object())
+		out.map.clear();
 	if(j.is_null())
-		return {};
-	if(j.is_boolean())
-		return Value::ofBool(j.get<bool>());
-	if(j.is_number())
-		return numberValue(j);
-	if(j.is_string())
-		return Value::ofString(j.get<std::string>());
-	if(j.is_array()) {
-		Value r;
-		r.kind = Value::Kind::List;
-		r.list.reserve(j.size());
+		return;
+	if(j.is_boolean()) {
+		out.kind = Value::Kind::Bool;
+		out.b = j.get<bool>();
+	} else if(j.is_number()) {
+		// Whole numbers beyond 64 bits stay numbers, not wrapped ones.
+		out.kind = Value::Kind::Number;
+		if(j.is_number_unsigned() &&
+		   j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
+			out.num = j.get<double>();
+		} else if(j.is_number_integer()) {
+			out.num = static_cast<double>(j.get<long long>());
+			out.integral = true;
+		} else {
+			out.num = j.get<double>();
+		}
+	} else if(j.is_string()) {
+		out.kind = Value::Kind::String;
+		out.str = j.get_ref<const std::string &>();
+	} else if(j.is_array()) {
+		out.kind = Value::Kind::List;
+		out.list.resize(j.size());
 		for(std::size_t i = 0; i < j.size(); ++i)
-			r.list.push_back(toValue(j[i], file, Pointer{&ptr, {}, i, true}, o));
-		return r;
-	}
-	// {"fa": "id"} or {"en": "id"}: a text from the string tables.
-	if(j.size() == 1 && (j.contains("fa") || j.contains("en")) && j.begin().value().is_string()) {
-		const std::string lang = j.begin().key(), id = j.begin().value().get<std::string>();
+			readValue(out.list[i], j[i], file, Pointer{&ptr, {}, i, true}, o);
+	} else if(j.size() == 1 && (j.contains("fa") || j.contains("en")) && j.begin().value().is_string()) {
+		// {"fa": "id"} or {"en": "id"}: a text from the string tables.
+		out.map.clear();
+		out.kind = Value::Kind::String;
+		const std::string &lang = j.begin().key(), &id = j.begin().value().get_ref<const std::string &>();
 		if(const std::string *text = content_.text(lang, id))
-			return Value::ofString(*text);
-		error(file, spell(&ptr, lang), o,
-		      "no " + lang + " text \"" + id + "\"" + didYouMean(id, content_.textIds(lang)));
-		return Value::ofString("");
+			out.str = *text;
+		else
+			error(file, spell(&ptr, lang), o,
+			      "no " + lang + " text \"" + id + "\"" + didYouMean(id, content_.textIds(lang)));
+	} else {
+		out.kind = Value::Kind::Map;
+		out.map.resize(j.size());
+		std::size_t i = 0;
+		for(auto it = j.begin(); it != j.end(); ++it, ++i) {
+			out.map[i].first = it.key();
+			readValue(out.map[i].second, it.value(), file, Pointer{&ptr, it.key(), 0, false}, o);
+		}
 	}
-	Value r;
-	r.kind = Value::Kind::Map;
-	r.map.reserve(j.size());
-	for(auto it = j.begin(); it != j.end(); ++it)
-		r.map.push_back({it.key(), toValue(it.value(), file, Pointer{&ptr, it.key(), 0, false}, o)});
-	return r;
 }
 
 void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &file, const Pointer *ptr)
@@ -820,7 +838,8 @@ void Builder::setFields()
 					      "\"" + key + "\" is run-time state of " + type.name + ", not a setting");
 					continue;
 				}
-				std::string err = f->set(c, toValue(it.value(), file, step, &c.object()), ctx);
+				readValue(scratch_, it.value(), file, step, &c.object());
+				std::string err = f->set(c, scratch_, ctx);
 				if(!err.empty()) {
 					error(file, at(), &c.object(), type.name + "." + key + ": " + err);
 					continue;
