@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,20 +34,31 @@ const std::vector<std::string> kObjectKeys = {"name",      "tag",    "layer",   
 std::string transformProblem(const std::string &key, const Json &n)
 {
 	const double v = n.get<double>();
-	const double limit = key == "scale" ? kMaxScale : key == "rotation" ? kMaxRotation : kWorldLimit;
+	const std::string_view k = key;
+	const double limit = k == "scale" ? kMaxScale : k == "rotation" ? kMaxRotation : kWorldLimit;
 	if(std::fabs(v) <= limit)
 		return {};
 	return "\"" + key + "\" " + Value::ofFloat(v).toString() + " is beyond " +
-	       (key == "position" ? "the world (at most " : "the limit (at most ") +
-	       Value::ofFloat(limit).toString() + (key == "rotation" ? " degrees" : "") + " either way)";
+	       (k == "position" ? "the world (at most " : "the limit (at most ") +
+	       Value::ofFloat(limit).toString() + (k == "rotation" ? " degrees" : "") + " either way)";
 }
 
 // A JSON pointer kept as its last step and the pointer above it, spelled out only when a message needs it.
 struct Pointer {
-	const Pointer *up;    // the pointer this step is below (nullptr: the document itself)
-	std::string_view key; // this step's key (from a document or a literal, both outliving the load)
-	std::size_t index;    // this step's list index, when byIndex
-	bool byIndex;         // the step is a list index, not a key
+	const Pointer *up;   // the pointer this step is below (nullptr: the document itself)
+	const char *key;     // this step's key, from a document or a literal, both outliving the load (nullptr:
+	                     // the step is `index`)
+	std::uint32_t size;  // the key's length
+	std::uint32_t index; // this step's list index
+
+	static Pointer below(const Pointer *up, std::string_view key)
+	{
+		return {up, key.data(), static_cast<std::uint32_t>(key.size()), 0};
+	}
+	static Pointer at(const Pointer *up, std::size_t index)
+	{
+		return {up, nullptr, 0, static_cast<std::uint32_t>(index)};
+	}
 };
 
 // Adds the text of a pointer to `out`: "" for the document itself, "/objects/3/name" below it.
@@ -55,11 +68,11 @@ void appendPointer(std::string &out, const Pointer *p)
 		return;
 	appendPointer(out, p->up);
 	out += '/';
-	if(p->byIndex) {
+	if(!p->key) {
 		out += std::to_string(p->index);
 		return;
 	}
-	for(char c : p->key) {
+	for(char c : std::string_view(p->key, p->size)) {
 		if(c == '~')
 			out += "~0";
 		else if(c == '/')
@@ -79,24 +92,72 @@ std::string spell(const Pointer *p)
 // A pointer one key below another, for a message.
 std::string spell(const Pointer *p, std::string_view key)
 {
-	const Pointer step{p, key, 0, false};
+	const Pointer step = Pointer::below(p, key);
 	return spell(&step);
 }
 
+// Under the address sanitizer a load's pointer chunks are freed when it ends, so it can tell a step used
+// after its load.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepChunks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepChunks = false;
+#else
+constexpr bool kKeepChunks = true;
+#endif
+#else
+constexpr bool kKeepChunks = true;
+#endif
+
 // The steps of pointers that outlive the call that made them (fields are set and objects reported once
-// the whole tree is built), cut from chunks that never move.
+// the whole tree is built), cut from chunks that never move. The chunks go back to a shared spare list
+// when the load ends, so the next load writes to memory it has touched before.
 class Pointers {
 public:
-	const Pointer *key(const Pointer *up, std::string_view key) { return add({up, key, 0, false}); }
-	const Pointer *index(const Pointer *up, std::size_t index) { return add({up, {}, index, true}); }
+	Pointers() = default;
+	Pointers(const Pointers &) = delete;
+	Pointers &operator=(const Pointers &) = delete;
+	~Pointers()
+	{
+		if(!kKeepChunks)
+			return;
+		Spare &spare = spareChunks();
+		std::lock_guard lock(spare.mutex);
+		for(auto &chunk : chunks_)
+			if(spare.chunks.size() < kSpareChunks)
+				spare.chunks.push_back(std::move(chunk));
+	}
+
+	const Pointer *key(const Pointer *up, std::string_view key) { return add(Pointer::below(up, key)); }
+	const Pointer *index(const Pointer *up, std::size_t index) { return add(Pointer::at(up, index)); }
 
 private:
-	static constexpr std::size_t kChunk = 1024; // steps a chunk holds
+	static constexpr std::size_t kChunk = 2048;     // steps a chunk holds (48 KiB)
+	static constexpr std::size_t kSpareChunks = 64; // chunks kept between loads at most (3 MiB)
+	struct Spare {
+		std::mutex mutex;                               // loads may run on any thread
+		std::vector<std::unique_ptr<Pointer[]>> chunks; // chunks no load is using
+	};
+	static Spare &spareChunks()
+	{
+		static Spare *spare = new Spare; // never freed, so a load during exit still finds it
+		return *spare;
+	}
 
 	const Pointer *add(const Pointer &p)
 	{
 		if(used_ == kChunk) {
-			chunks_.push_back(std::make_unique_for_overwrite<Pointer[]>(kChunk));
+			std::unique_ptr<Pointer[]> chunk;
+			{
+				Spare &spare = spareChunks();
+				std::lock_guard lock(spare.mutex);
+				if(!spare.chunks.empty()) {
+					chunk = std::move(spare.chunks.back());
+					spare.chunks.pop_back();
+				}
+			}
+			chunks_.push_back(chunk ? std::move(chunk) : std::make_unique_for_overwrite<Pointer[]>(kChunk));
 			used_ = 0;
 		}
 		Pointer *out = &chunks_.back()[used_++];
@@ -104,7 +165,7 @@ private:
 		return out;
 	}
 
-	std::vector<std::unique_ptr<Pointer[]>> chunks_; // every chunk cut so far
+	std::vector<std::unique_ptr<Pointer[]>> chunks_; // every chunk this load uses
 	std::size_t used_ = kChunk;                      // steps used of the newest chunk
 };
 
@@ -354,7 +415,7 @@ void Builder::readValue(Value &out, const Json &j, const std::string &file, cons
 		out.kind = Value::Kind::List;
 		out.list.resize(j.size());
 		for(std::size_t i = 0; i < j.size(); ++i)
-			readValue(out.list[i], j[i], file, Pointer{&ptr, {}, i, true}, o);
+			readValue(out.list[i], j[i], file, Pointer::at(&ptr, i), o);
 	} else if(j.size() == 1 && (j.contains("fa") || j.contains("en")) && j.begin().value().is_string()) {
 		// {"fa": "id"} or {"en": "id"}: a text from the string tables.
 		out.map.clear();
@@ -371,7 +432,7 @@ void Builder::readValue(Value &out, const Json &j, const std::string &file, cons
 		std::size_t i = 0;
 		for(auto it = j.begin(); it != j.end(); ++it, ++i) {
 			out.map[i].first = it.key();
-			readValue(out.map[i].second, it.value(), file, Pointer{&ptr, it.key(), 0, false}, o);
+			readValue(out.map[i].second, it.value(), file, Pointer::below(&ptr, it.key()), o);
 		}
 	}
 }
@@ -380,6 +441,7 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 {
 	for(auto it = j.begin(); it != j.end(); ++it) {
 		const std::string &key = it.key();
+		const std::string_view k = key; // compared by length first
 		const Json &v = it.value();
 		// The key's JSON pointer, spelled out only for a message.
 		const auto at = [&] { return spell(ptr, key); };
@@ -402,29 +464,29 @@ void Builder::applyObjectKeys(GameObject &o, const Json &j, const std::string &f
 				out[i] = v[i].get<float>();
 			}
 		};
-		if(key == "name" || key == "template" || key == "components" || key == "children" ||
-		   key == "comment" || key == "overrides" || key == "before")
+		if(k == "name" || k == "template" || k == "components" || k == "children" || k == "comment" ||
+		   k == "overrides" || k == "before")
 			continue;
-		if(key == "tag" || key == "layer") {
+		if(k == "tag" || k == "layer") {
 			if(!v.is_string())
 				error(file, at(), &o, "\"" + key + "\" must be a text");
 			else
-				(key == "tag" ? o.tag : o.layer) = v.get<std::string>();
-		} else if(key == "active") {
+				(k == "tag" ? o.tag : o.layer) = v.get<std::string>();
+		} else if(k == "active") {
 			if(!v.is_boolean())
 				error(file, at(), &o, "\"active\" must be true or false");
 			else
 				o.setActive(v.get<bool>());
-		} else if(key == "position") {
+		} else if(k == "position") {
 			numbers(2, 3, &o.localPosition.x);
-		} else if(key == "rotation") {
+		} else if(k == "rotation") {
 			if(!v.is_number())
 				error(file, at(), &o, "\"rotation\" must be a number of degrees");
 			else if(std::string bad = transformProblem(key, v); !bad.empty())
 				error(file, at(), &o, bad);
 			else
 				o.localRotation = v.get<float>();
-		} else if(key == "scale") {
+		} else if(k == "scale") {
 			numbers(2, 2, &o.localScale.x);
 		} else {
 			error(file, at(), &o, "unknown object key \"" + key + "\"" + didYouMean(key, kObjectKeys));
@@ -653,7 +715,7 @@ void Builder::planComponents(GameObject &o, const Json *list, const std::string 
 			continue;
 		}
 		auto typeEntry = entry.begin();
-		if(typeEntry.key() == "before")
+		if(std::string_view(typeEntry.key()) == "before")
 			++typeEntry;
 		const std::string &typeName = typeEntry.key();
 		const Json &fields = typeEntry.value();
@@ -813,7 +875,7 @@ void Builder::setFields()
 			for(auto it = p.fields->begin(); it != p.fields->end(); ++it) {
 				const std::string &key = it.key();
 				// The field's JSON pointer, spelled out only for a message.
-				const Pointer step{p.pointer, key, 0, false};
+				const Pointer step = Pointer::below(p.pointer, key);
 				const auto at = [&] { return spell(&step); };
 				const FieldInfo *f = type.field(key);
 				if(!f && key == "enabled") {
