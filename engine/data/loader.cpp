@@ -272,16 +272,17 @@ public:
 
 	// Where an object was written: its file and JSON pointer (for a template copy, where it was placed).
 	struct Where {
-		const GameObject *object = nullptr; // the object built (nullptr: none built at this index)
+		const GameObject *object = nullptr; // the object built
 		const std::string *file = nullptr;  // content file
 		const Pointer *pointer = nullptr;   // JSON pointer of the object in it
 	};
+	// Asked only for messages, so a search of the list is enough.
 	Where where(const GameObject &o) const
 	{
 		static const std::string none;
-		const std::size_t index = o.id().index;
-		if(index < where_.size() && where_[index].object == &o)
-			return where_[index];
+		for(const Where &w : where_)
+			if(w.object == &o)
+				return w;
 		return {&o, &none, nullptr};
 	}
 	// Steps of JSON pointers that outlive the call making them.
@@ -342,7 +343,7 @@ private:
 	Pointers pointers_;            // the pointers that Pending, Overlay and Where keep
 	std::vector<Pending> pending_; // every field set, in the order the components were added
 	Value scratch_;                // the value being set, kept for the room of its text and lists
-	std::vector<Where> where_;     // every object built, by its index in the scene, for located messages
+	std::vector<Where> where_;     // every object built, in the order made, for located messages
 	std::vector<PlannedComponent> plannedComponents_; // addComponents' plan, kept for its capacity
 	std::vector<PlannedSet> plannedSets_;             // and its field sets
 	std::vector<PlannedChild> plannedChildren_;       // the child plans of the objects being built
@@ -521,11 +522,8 @@ GameObject *Builder::place(const Json &j, const std::string &file, const Pointer
 		return nullptr;
 	GameObject *o = scene_.create(keys.name->get_ref<const std::string &>(), parent, false);
 	// An object of a copy is known by the outermost entry that changed it (a copy's root: where it is placed).
-	const std::size_t index = o->id().index;
-	if(index >= where_.size())
-		where_.resize(std::max<std::size_t>(index + 1, where_.size() * 2));
-	where_[index] = layers.over.empty() ? Where{o, &file, ptr}
-	                                    : Where{o, layers.over.back().file, layers.over.back().pointer};
+	where_.push_back(layers.over.empty() ? Where{o, &file, ptr}
+	                                     : Where{o, layers.over.back().file, layers.over.back().pointer});
 	if(templateRoot)
 		base = o;
 	for(const Overlay &ov : layers.over)
