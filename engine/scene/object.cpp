@@ -72,7 +72,7 @@ void GameObject::refreshHierarchy(bool parentActive, bool notify)
 	const bool now = parentActive && activeSelf_ && !destroyed_;
 	if(now != activeInHierarchy_) {
 		activeInHierarchy_ = now;
-		scene_->changedTree();
+		scene_->changedActivity();
 		for(auto &c : components_) {
 			const bool wasLive = c->live_;
 			c->refreshLive();
