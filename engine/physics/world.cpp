@@ -63,6 +63,7 @@ void PhysicsWorld::add(Rigidbody &rb)
 	im.bodies[i].owner = &rb.object();
 	im.rigidbodyOf[&rb.object()] = i;
 	rb.slot_ = i;
+	im.pairsKnown = false;
 	changed();
 }
 
@@ -75,6 +76,7 @@ void PhysicsWorld::remove(Rigidbody &rb)
 	if(scene_.tearingDown()) {
 		// The Box2D world goes with the scene, and the components are freed only after every onDestroy:
 		// the record stays as it is until then.
+		im.pairsKnown = false;
 		rb.slot_ = -1;
 		return;
 	}
@@ -85,6 +87,7 @@ void PhysicsWorld::remove(Rigidbody &rb)
 		}
 	im.rigidbodyOf.erase(&rb.object());
 	im.freeBody(i);
+	im.pairsKnown = false;
 	rb.slot_ = -1;
 	changed();
 }
@@ -107,6 +110,7 @@ void PhysicsWorld::add(Collider &c)
 	im.colliders[i].collider = &c;
 	im.colliders[i].serial = im.nextSerial++;
 	c.slot_ = i;
+	im.pairsKnown = false;
 	changed();
 }
 
@@ -119,10 +123,12 @@ void PhysicsWorld::remove(Collider &c)
 	if(scene_.tearingDown()) {
 		// As for a Rigidbody: nothing in Box2D is taken apart; queries meanwhile no longer find it.
 		r.used = false;
+		im.pairsKnown = false;
 		c.slot_ = -1;
 		return;
 	}
 	im.switchOff(r);
+	im.pairsKnown = false;
 	r = ColliderRecord{};
 	im.freeColliders.push_back(c.slot_);
 	c.slot_ = -1;

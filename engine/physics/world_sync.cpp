@@ -106,6 +106,7 @@ void PhysicsWorld::Impl::dropFixtures(ColliderRecord &r)
 		for(b2Fixture *f : r.fixtures)
 			b.body->DestroyFixture(f);
 		b.massDirty = true;
+		pairsKnown = false;
 	}
 	r.fixtures.clear();
 	r.built.clear();
@@ -142,6 +143,7 @@ void PhysicsWorld::Impl::freeBody(int i)
 	if(b.body) {
 		wakeAround(*b.body);
 		world->DestroyBody(b.body);
+		pairsKnown = false;
 	}
 	b = BodyRecord{};
 	freeBodies.push_back(i);
@@ -159,6 +161,7 @@ void PhysicsWorld::Impl::makeB2Body(int index, b2BodyType type)
 	def.angle = physicsSafe(b.lastRotation * kDegToRad);
 	def.userData.pointer = static_cast<std::uintptr_t>(index) + 1;
 	b.body = world->CreateBody(&def);
+	pairsKnown = false;
 	b.ownerParent = o.parent() ? o.parent()->id() : ObjectId{};
 }
 
@@ -292,9 +295,11 @@ void PhysicsWorld::Impl::updateLayer(ColliderRecord &r)
 	if(r.layerName == o.layer)
 		return;
 	const int layer = owner.layerOf(o);
-	if(layer != r.layer)
+	if(layer != r.layer) {
 		for(b2Fixture *f : r.fixtures)
 			f->Refilter();
+		pairsKnown = false;
+	}
 	r.layer = layer;
 	r.layerName = o.layer;
 }
@@ -365,6 +370,7 @@ void PhysicsWorld::Impl::rebuildFixtures(int index)
 	wakeAround(*b.body);
 	r.built = scratch;
 	b.massDirty = true;
+	pairsKnown = false;
 }
 
 void PhysicsWorld::Impl::syncBodies()
@@ -388,9 +394,11 @@ void PhysicsWorld::Impl::syncBodies()
 			b.body->SetTransform(toB2(b.lastPosition), physicsSafe(b.lastRotation * kDegToRad));
 			b.body->SetEnabled(true);
 			wakeAround(*b.body);
+			pairsKnown = false;
 		} else if(!live && b.body->IsEnabled()) {
 			wakeAround(*b.body);
 			b.body->SetEnabled(false);
+			pairsKnown = false;
 		}
 	}
 }
