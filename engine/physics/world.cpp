@@ -188,10 +188,12 @@ void PhysicsWorld::fixedStep()
 	im.bumps.clear();
 	im.world->Step(dt, kVelocityIterations, kPositionIterations);
 	im.writeBack();
-	std::vector<Event> events;
+	std::vector<Event> events = std::move(im.spareEvents); // the last step's storage
+	events.clear();
 	im.findOverlaps(events);
 	im.takeBumps(events);
 	im.dispatch(events);
+	im.spareEvents = std::move(events);
 }
 
 Vec2 PhysicsWorld::velocity(const Rigidbody &rb) const

@@ -171,9 +171,11 @@ void PhysicsWorld::Impl::findPairs()
 void PhysicsWorld::Impl::findOverlaps(std::vector<Event> &events)
 {
 	findPairs();
-	std::vector<Overlap> now;
-	now.reserve(found.size());
-	std::vector<Event> enters, stays;
+	// Built in the storage of the lists of the step before.
+	std::vector<Overlap> &now = spareOverlaps;
+	now.clear();
+	enters.clear();
+	stays.clear();
 	std::size_t k = 0;
 	auto trigger = [&](EventKind kind, const Overlap &ov, std::vector<Event> &out) {
 		Event e;
@@ -200,7 +202,7 @@ void PhysicsWorld::Impl::findOverlaps(std::vector<Event> &events)
 	}
 	while(k < overlaps.size())
 		trigger(EventKind::Exit, overlaps[k++], events);
-	overlaps = std::move(now);
+	overlaps.swap(now);
 	for(Event &e : enters)
 		events.push_back(std::move(e));
 	for(Event &e : stays)
@@ -234,7 +236,10 @@ void PhysicsWorld::Impl::deliver(EventKind kind, ObjectId to, const Contact &con
 	GameObject *o = owner.scene_.resolve(to);
 	if(!o || !o->activeInHierarchy())
 		return;
-	std::vector<Component *> receivers;
+	// The components as they are before the first hook runs (a hook may add some); the list's storage is kept
+	// for the next delivery.
+	std::vector<Component *> receivers = std::move(spareReceivers);
+	receivers.clear();
 	for(const auto &c : o->components())
 		if(c->live())
 			receivers.push_back(c.get());
@@ -256,6 +261,7 @@ void PhysicsWorld::Impl::deliver(EventKind kind, ObjectId to, const Contact &con
 			break;
 		}
 	}
+	spareReceivers = std::move(receivers);
 }
 
 void PhysicsWorld::Impl::forget(const Event &e)

@@ -206,6 +206,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	// `found` holds every overlapping pair of the last pass and no fixture was made, dropped or given another
 	// layer since, so only pairs with a body that moved need testing again.
 	bool pairsKnown = false;
+	// Storage kept from step to step, so a step's lists are made without asking for memory.
+	std::vector<Overlap> spareOverlaps;      // the overlap list being built
+	std::vector<Event> enters, stays;        // the overlap pass's enter and stay events
+	std::vector<Event> spareEvents;          // a step's events
+	std::vector<Component *> spareReceivers; // the components one event goes to
 
 	// The collider record a fixture was made for (its user data holds the slot + 1).
 	static int recordOf(const b2Fixture *f)
