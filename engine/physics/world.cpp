@@ -170,12 +170,22 @@ void PhysicsWorld::syncStructure()
 	const bool placed = im.syncedTree == scene_.treeVersion() && im.syncedChanges == changes_;
 	im.syncedTree = scene_.treeVersion();
 	im.syncedChanges = changes_;
-	if(!placed)
-		im.syncBodies();
+	if(placed) {
+		// A collider that is off stays off until something changes the tree or the world: only those on a
+		// body are looked at.
+		for(const int i : im.onColliders)
+			if(im.colliders[i].used && im.colliders[i].body >= 0)
+				im.syncCollider(i, true);
+		return;
+	}
+	im.syncBodies();
+	im.onColliders.clear();
 	for(std::size_t i = 0; i < im.colliders.size(); ++i) {
 		const ColliderRecord &r = im.colliders[i];
 		if(r.used && (r.body >= 0 || r.collider->live())) // one that is off and hidden stays off
-			im.syncCollider(static_cast<int>(i), placed);
+			im.syncCollider(static_cast<int>(i), false);
+		if(r.used && r.body >= 0)
+			im.onColliders.push_back(static_cast<int>(i));
 	}
 }
 

@@ -202,15 +202,17 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	std::vector<ShapePiece> scratchLocal;                    // pieces in object space
 	std::uint64_t syncedTree = 0;    // the scene's tree version at the last structure sync
 	std::uint64_t syncedChanges = 0; // the world's change count at the last structure sync
+	std::vector<int> onColliders;    // the collider records on a body after the last structure sync
 	std::vector<FoundPair> found;    // the overlap pass's pairs, by key
 	// `found` holds every overlapping pair of the last pass and no fixture was made, dropped or given another
 	// layer since, so only pairs with a body that moved need testing again.
 	bool pairsKnown = false;
 	// Storage kept from step to step, so a step's lists are made without asking for memory.
-	std::vector<Overlap> spareOverlaps;      // the overlap list being built
-	std::vector<Event> enters, stays;        // the overlap pass's enter and stay events
-	std::vector<Event> spareEvents;          // a step's events
-	std::vector<Component *> spareReceivers; // the components one event goes to
+	std::vector<Overlap> spareOverlaps;                   // the overlap list being built
+	std::vector<Event> enters, stays;                     // the overlap pass's enter and stay events
+	std::vector<Event> spareEvents;                       // a step's events
+	std::vector<Component *> spareReceivers;              // the components one event goes to
+	std::vector<std::pair<int, BodyRecord *>> writeOrder; // bodies whose motion goes back, with their depth
 
 	// The collider record a fixture was made for (its user data holds the slot + 1).
 	static int recordOf(const b2Fixture *f)

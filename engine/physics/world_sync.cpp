@@ -479,7 +479,8 @@ void PhysicsWorld::Impl::followTransforms(float dt)
 
 void PhysicsWorld::Impl::writeBack()
 {
-	std::vector<std::pair<int, BodyRecord *>> order;
+	std::vector<std::pair<int, BodyRecord *>> &order = writeOrder;
+	order.clear();
 	for(BodyRecord &b : bodies) {
 		if(!b.used || !b.body)
 			continue;
@@ -491,8 +492,9 @@ void PhysicsWorld::Impl::writeBack()
 			order.emplace_back(depthOf(*b.owner), &b);
 	}
 	// Parents first, so a child body's own motion is not carried off by its parent's.
-	std::stable_sort(order.begin(), order.end(),
-	                 [](const auto &x, const auto &y) { return x.first < y.first; });
+	auto shallower = [](const auto &x, const auto &y) { return x.first < y.first; };
+	if(!std::is_sorted(order.begin(), order.end(), shallower)) // most scenes' bodies are all roots
+		std::stable_sort(order.begin(), order.end(), shallower);
 	for(auto &[depth, b] : order) {
 		GameObject &o = *b->owner;
 		o.setWorldPosition(fromB2(b->body->GetPosition()));
