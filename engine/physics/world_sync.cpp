@@ -419,8 +419,10 @@ void PhysicsWorld::Impl::followTransforms(float dt)
 			for(b2Fixture *f = b.body->GetFixtureList(); f; f = f->GetNext())
 				f->Refilter(); // who counts as its parent has changed
 		}
-		const Vec2 pos = o.worldPosition().xy();
-		const float rot = o.worldRotation();
+		Vec3 world;
+		float rot;
+		o.worldPose(world, rot);
+		const Vec2 pos = world.xy();
 		const bool moved = pos != b.lastPosition || rot != b.lastRotation;
 		std::optional<Vec2> target;
 		if(b.rigidbody && b.rigidbody->moveTo_) {
@@ -503,8 +505,9 @@ void PhysicsWorld::Impl::writeBack()
 			if(std::fabs(degrees - o.worldRotation()) > 1e-4f)
 				o.localRotation = degrees - (o.parent() ? o.parent()->worldRotation() : 0.0f);
 		}
-		b->lastPosition = o.worldPosition().xy();
-		b->lastRotation = o.worldRotation();
+		Vec3 world;
+		o.worldPose(world, b->lastRotation);
+		b->lastPosition = world.xy();
 	}
 }
 
