@@ -118,6 +118,52 @@ void PhysicsWorld::Impl::pairsOf(int i, b2Fixture &f, bool moved)
 	world->QueryAABB(&query, box);
 }
 
+void PhysicsWorld::Impl::pairsOfMoved(b2Body &body)
+{
+	// One look-up for all the body's fixtures; each fixture then takes the candidates its own box meets.
+	movedFixtures.clear();
+	b2AABB all;
+	for(b2Fixture *f = body.GetFixtureList(); f; f = f->GetNext()) {
+		MovedFixture m{f, recordOf(f), {}};
+		f->GetShape()->ComputeAABB(&m.box, body.GetTransform(), 0);
+		if(movedFixtures.empty())
+			all = m.box;
+		else
+			all.Combine(m.box);
+		movedFixtures.push_back(m);
+	}
+	if(movedFixtures.empty())
+		return;
+	if(movedFixtures.size() == 1) {
+		pairsOf(movedFixtures[0].record, *movedFixtures[0].fixture, true);
+		return;
+	}
+	const b2Transform &xf = body.GetTransform();
+	auto visit = [&](b2Fixture *g) {
+		if(g->GetBody() == &body)
+			return true;
+		const int j = recordOf(g);
+		const ColliderRecord &o = colliders[j];
+		const b2Transform &gx = g->GetBody()->GetTransform();
+		for(const MovedFixture &m : movedFixtures) {
+			const ColliderRecord &r = colliders[m.record];
+			if((!r.trigger && !o.trigger) || !owner.layers_.collides(r.layer, o.layer) ||
+			   !b2TestOverlap(m.box, g->GetAABB(0)))
+				continue;
+			b2Fixture &f = *m.fixture;
+			if(!(!r.ownBody && b2TestOverlap(f.GetShape(), 0, g->GetShape(), 0, xf, gx)) &&
+			   !(!o.ownBody && b2TestOverlap(g->GetShape(), 0, f.GetShape(), 0, gx, xf)))
+				continue;
+			const int lo = r.serial < o.serial ? m.record : j;
+			const int hi = lo == j ? m.record : j;
+			found.push_back({(std::uint64_t(colliders[lo].serial) << 32) | colliders[hi].serial, lo, hi});
+		}
+		return true;
+	};
+	QueryFn<decltype(visit)> query(visit);
+	world->QueryAABB(&query, all);
+}
+
 void PhysicsWorld::Impl::findPairs()
 {
 	if(!pairsKnown) {
@@ -159,8 +205,7 @@ void PhysicsWorld::Impl::findPairs()
 		});
 		for(BodyRecord &b : bodies)
 			if(b.pairedMoved && b.body->IsEnabled())
-				for(b2Fixture *f = b.body->GetFixtureList(); f; f = f->GetNext())
-					pairsOf(recordOf(f), *f, true);
+				pairsOfMoved(*b.body);
 	}
 	std::sort(found.begin(), found.end());
 	found.erase(std::unique(found.begin(), found.end(),

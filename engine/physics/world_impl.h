@@ -213,6 +213,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	std::vector<Event> spareEvents;                       // a step's events
 	std::vector<Component *> spareReceivers;              // the components one event goes to
 	std::vector<std::pair<int, BodyRecord *>> writeOrder; // bodies whose motion goes back, with their depth
+	// A fixture of a body that moved, with its box where the body is now.
+	struct MovedFixture {
+		b2Fixture *fixture = nullptr; // the fixture
+		int record = -1;              // its collider record
+		b2AABB box;                   // its box, world units
+	};
+	std::vector<MovedFixture> movedFixtures; // those of the body being looked at
 
 	// The collider record a fixture was made for (its user data holds the slot + 1).
 	static int recordOf(const b2Fixture *f)
@@ -282,6 +289,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	// Adds to `found` the pairs that fixture f of collider record i makes with the fixtures on other bodies;
 	// `moved`: f's body moved, so every pair counts that either side would find, not only f's own.
 	void pairsOf(int i, b2Fixture &f, bool moved);
+	// Adds to `found` the pairs that the fixtures of a body that moved make with those on other bodies.
+	void pairsOfMoved(b2Body &body);
 	// Turns the step's begun contacts into bump events.
 	void takeBumps(std::vector<Event> &events);
 	// Whether a side's collider is still on (a handler may have turned it off).
