@@ -188,6 +188,18 @@ float GameObject::worldRotation() const
 	return localRotation + (parent_ ? parent_->worldRotation() : 0.0f);
 }
 
+void GameObject::worldPose(Vec3 &position, float &rotation) const
+{
+	if(!parent_) {
+		position = localPosition;
+		rotation = localRotation + 0.0f; // as worldRotation adds it up
+		return;
+	}
+	const WorldPlacement p = placementOf(*this);
+	position = p.position;
+	rotation = p.rotation;
+}
+
 Vec2 GameObject::worldScale() const
 {
 	if(!parent_)
