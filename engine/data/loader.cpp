@@ -157,7 +157,7 @@ private:
 					spare.chunks.pop_back();
 				}
 			}
-			chunks_.push_back(chunk ? std::move(chunk) : std::make_unique_for_overwrite<Pointer[]>(kChunk));
+			chunks_.push_back(chunk ? std::move(chunk) : std::unique_ptr<Pointer[]>(new Pointer[kChunk]));
 			used_ = 0;
 		}
 		Pointer *out = &chunks_.back()[used_++];
