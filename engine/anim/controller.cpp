@@ -29,33 +29,12 @@ float AnimTrack::sample(float time) const
 	return prev->second + (next->second - prev->second) * u;
 }
 
-namespace {
-
-// Below this many passes a looping clip's time is wrapped with doubles, which is exact there.
-constexpr double kExactPasses = 1 << 29;
-
-} // namespace
-
 float AnimClip::clipTime(float stateTime) const
 {
 	if(!(stateTime > 0)) // NaN too
 		return 0;
 	if(!loop)
 		return std::min(stateTime, length);
-	if(stateTime < length)
-		return stateTime; // the first pass, as fmod would give it back
-	// fmod's answer without its bit-by-bit loop, exactly: with fewer than 2^29 passes, passes * length
-	// needs at most 53 bits, and the difference from the time is a multiple of length's last bit below
-	// 2^26 of them, so the doubles round nothing and the result is fmod's to the bit.
-	const double passes = std::floor(static_cast<double>(stateTime) / length);
-	if(passes < kExactPasses) {
-		double t = static_cast<double>(stateTime) - passes * length;
-		if(t < 0) // the quotient was rounded up across a whole pass
-			t += length;
-		else if(t >= length)
-			t -= length;
-		return static_cast<float>(t);
-	}
 	const float t = std::fmod(stateTime, length); // NaN for an infinite time
 	return t > 0 ? t : 0;
 }

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace enginetest {
 namespace {
@@ -63,26 +62,6 @@ TEST(AnimSampling, AnyTimeReadsAKeyOrAFrameThatExists)
 			EXPECT_TRUE(at >= 0 && at <= clip.length) << at;
 			EXPECT_LT(clip.frameAt(t), clip.frames.size());
 			EXPECT_LT(clip.frameAt(at), clip.frames.size());
-		}
-	}
-}
-
-TEST(AnimSampling, ALoopsClipTimeIsFmodsToTheBit)
-{
-	engine::AnimClip clip;
-	for(const float length : {1.0f / 12, 0.3f, 0.5f, 0.7f, 1.3f, 2.75f, 1e-4f}) {
-		clip.length = length;
-		std::vector<float> times = {length, 2 * length, 3 * length, 1e6f, 999999.94f, 16777216.0f, 3e38f};
-		for(float t = length * 0.9f; t < 5000; t = t * 1.37f + 0.01f)
-			times.push_back(t);
-		for(int i = 1; i < 200; ++i) { // on whole passes and just either side
-			const float t = length * static_cast<float>(i);
-			times.insert(times.end(), {t, std::nextafter(t, 0.0f), std::nextafter(t, 1e30f)});
-		}
-		for(const float t : times) {
-			SCOPED_TRACE(::testing::Message() << t << " in a loop of " << length);
-			const float wrapped = std::fmod(t, length);
-			EXPECT_EQ(clip.clipTime(t), wrapped > 0 ? wrapped : 0);
 		}
 	}
 }
