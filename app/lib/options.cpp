@@ -16,9 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace app {
 
@@ -61,14 +64,15 @@ struct PlaySession {
 	std::unique_ptr<Recorder> recorder;                // writes the session down, when recording
 };
 
-// The player's game in a window, on the save and settings given (or their usual places).
-int playOnDesktop(const ScenarioOptions &options, bool seedGiven, const std::filesystem::path &settingsPath,
-                  int width, int height, std::unique_ptr<Recorder> recorder)
+// The player's game in a window, on the save and settings given (or their usual places). The session's
+// content has been indexed: `indexed` and `errors` are what that said.
+int playOnDesktop(std::shared_ptr<PlaySession> session, bool indexed,
+                  const std::vector<engine::LoadError> &errors, const ScenarioOptions &options,
+                  bool seedGiven, const std::filesystem::path &settingsPath, int width, int height,
+                  std::unique_ptr<Recorder> recorder)
 {
-	auto session = std::make_shared<PlaySession>(options.content);
 	session->recorder = std::move(recorder);
-	std::vector<engine::LoadError> errors;
-	if(!session->content.index(errors)) {
+	if(!indexed) {
 		for(const auto &e : errors)
 			std::cerr << e.toString() << "\n";
 		std::cerr << options.content.string() << ": the content has errors\n";
@@ -200,6 +204,21 @@ int runMain(int argc, char **argv)
 		return runScenario(options, std::cout);
 
 	// Playing: in a window where there is a display; elsewhere the demo scenario plays the game headless.
+	// The content is indexed on a thread while the display is probed: neither needs the other, and both
+	// stand between launch and the first frame. (The browser build has no threads: there it is indexed
+	// when its answer is first asked for.)
+	auto session = std::make_shared<PlaySession>(options.content);
+	std::vector<engine::LoadError> indexErrors;
+	auto indexContent = [&content = session->content, &indexErrors] { return content.index(indexErrors); };
+	std::future<bool> indexed;
+#ifndef __EMSCRIPTEN__
+	try {
+		indexed = std::async(std::launch::async, indexContent);
+	} catch(const std::system_error &) {
+	}
+#endif
+	if(!indexed.valid())
+		indexed = std::async(std::launch::deferred, indexContent);
 	std::string why;
 	const bool display = platform::displayAvailable(why);
 	std::unique_ptr<Recorder> recorder;
@@ -217,12 +236,14 @@ int runMain(int argc, char **argv)
 			return 2;
 		}
 	}
-	if(display)
-		return playOnDesktop(options, seedGiven, settingsPath, width, height, std::move(recorder));
+	if(display) {
+		const bool ok = indexed.get();
+		return playOnDesktop(std::move(session), ok, indexErrors, options, seedGiven, settingsPath, width,
+		                     height, std::move(recorder));
+	}
 	std::cout << "No display found (" << why << "): running the demo scenario headless instead.\n";
-	engine::Content content(options.content);
-	std::vector<engine::LoadError> errors;
-	content.index(errors);
+	indexed.get();
+	const engine::Content &content = session->content;
 	if(content.demoScenario().empty()) {
 		std::cerr << "the content names no demo scenario\n";
 		return 1;

@@ -4,9 +4,17 @@
 #include "engine/data/json_parse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <system_error>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace engine {
 
@@ -51,6 +59,56 @@ std::vector<fs::path> filesEndingIn(const fs::path &dir, const char *extension)
 std::vector<fs::path> jsonFiles(const fs::path &dir)
 {
 	return filesEndingIn(dir, ".json");
+}
+
+// One content file read and parsed, with what reading it reported.
+struct ParsedFile {
+	fs::path path;                 // the file
+	fs::path folder;               // the folder its asset name is relative to
+	std::string rel;               // its path relative to the content folder, for messages
+	std::string name;              // its path below `folder`, without ".json"
+	Json doc;                      // the document
+	bool ok = false;               // it was read and parsed
+	std::vector<LoadError> errors; // what reading it reported
+};
+
+// The processors this process may run on (a process pinned to a few cores gets no more threads).
+std::size_t processors()
+{
+#ifdef __linux__
+	cpu_set_t set;
+	if(sched_getaffinity(0, sizeof set, &set) == 0)
+		return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+	return std::thread::hardware_concurrency();
+}
+
+// Reads and parses the files side by side (parsing is most of indexing); each keeps its own errors so they
+// are reported in the files' order whatever order the work was done in.
+void parseFiles(std::vector<ParsedFile> &files, const fs::path &root)
+{
+	std::atomic<std::size_t> next = 0;
+	auto work = [&] {
+		for(std::size_t i; (i = next++) < files.size();) {
+			ParsedFile &f = files[i];
+			f.rel = fs::relative(f.path, root).generic_string();
+			f.name = fs::relative(f.path, f.folder).replace_extension().generic_string();
+			f.ok = parseFile(f.path, f.rel, f.doc, f.errors);
+		}
+	};
+	std::vector<std::future<void>> helpers;
+#ifndef __EMSCRIPTEN__ // the browser build has no threads
+	const std::size_t threads = std::clamp<std::size_t>(processors(), 1, 8);
+	try {
+		for(std::size_t t = 1; t < threads && t < files.size(); ++t)
+			helpers.push_back(std::async(std::launch::async, work));
+	} catch(const std::system_error &) {
+		// No thread to spare: this one reads what is left.
+	}
+#endif
+	work();
+	for(std::future<void> &h : helpers)
+		h.get();
 }
 
 // The names of game.json's "sortingLayers"; empty when none is usable (the errors say why).
@@ -129,43 +187,54 @@ bool Content::index(std::vector<LoadError> &errors)
 				}
 		}
 	}
-	for(const fs::path &p : jsonFiles(root_ / "scenes")) {
-		const std::string rel = fs::relative(p, root_).generic_string();
-		auto asset = std::make_unique<SceneAsset>();
-		asset->file = rel;
-		if(!parseFile(p, rel, asset->doc, errors))
-			continue;
-		if(!asset->doc.is_object() || !asset->doc.contains("name") || !asset->doc["name"].is_string()) {
-			errors.push_back({rel, "/name", "", "a scene needs a \"name\" text"});
-			continue;
-		}
-		asset->name = asset->doc["name"].get<std::string>();
-		const std::string key = lower(asset->name);
-		if(scenes_.count(key)) {
-			errors.push_back(
-			    {rel, "/name", "",
-			     "scene name \"" + asset->name + "\" is used by " + scenes_[key]->file + " too"});
-			continue;
-		}
-		scenes_[key] = std::move(asset);
+	// The scenes, then the templates, then the animations, each folder's files in name order.
+	std::vector<ParsedFile> files;
+	const char *const folders[] = {"scenes", "templates", "anims"};
+	std::size_t starts[3] = {}; // where each folder's files start in `files`
+	for(std::size_t k = 0; k < 3; ++k) {
+		starts[k] = files.size();
+		for(fs::path &p : jsonFiles(root_ / folders[k]))
+			files.push_back({std::move(p), root_ / folders[k], {}, {}, {}, false, {}});
 	}
-	for(const fs::path &p : jsonFiles(root_ / "templates")) {
-		const std::string rel = fs::relative(p, root_).generic_string();
-		std::string name = fs::relative(p, root_ / "templates").replace_extension().generic_string();
-		auto asset = std::make_unique<TemplateAsset>();
-		asset->file = rel;
-		asset->name = name;
-		if(parseFile(p, rel, asset->doc, errors))
-			templates_[name] = std::move(asset);
-	}
-	for(const fs::path &p : jsonFiles(root_ / "anims")) {
-		const std::string rel = fs::relative(p, root_).generic_string();
-		std::string name = fs::relative(p, root_ / "anims").replace_extension().generic_string();
-		auto asset = std::make_unique<JsonAsset>();
-		asset->file = rel;
-		asset->name = name;
-		if(parseFile(p, rel, asset->doc, errors))
-			anims_[name] = std::move(asset);
+	const std::size_t templatesAt = starts[1], animsAt = starts[2];
+	parseFiles(files, root_);
+	for(std::size_t i = 0; i < files.size(); ++i) {
+		ParsedFile &f = files[i];
+		errors.insert(errors.end(), std::make_move_iterator(f.errors.begin()),
+		              std::make_move_iterator(f.errors.end()));
+		if(!f.ok)
+			continue;
+		if(i >= animsAt) {
+			auto asset = std::make_unique<JsonAsset>();
+			asset->file = std::move(f.rel);
+			asset->name = f.name;
+			asset->doc = std::move(f.doc);
+			anims_[f.name] = std::move(asset);
+		} else if(i >= templatesAt) {
+			auto asset = std::make_unique<TemplateAsset>();
+			asset->file = std::move(f.rel);
+			asset->name = f.name;
+			asset->doc = std::move(f.doc);
+			templates_[f.name] = std::move(asset);
+		} else {
+			const std::string &rel = f.rel;
+			if(!f.doc.is_object() || !f.doc.contains("name") || !f.doc["name"].is_string()) {
+				errors.push_back({rel, "/name", "", "a scene needs a \"name\" text"});
+				continue;
+			}
+			auto asset = std::make_unique<SceneAsset>();
+			asset->file = rel;
+			asset->doc = std::move(f.doc);
+			asset->name = asset->doc["name"].get<std::string>();
+			const std::string key = lower(asset->name);
+			if(scenes_.count(key)) {
+				errors.push_back(
+				    {rel, "/name", "",
+				     "scene name \"" + asset->name + "\" is used by " + scenes_[key]->file + " too"});
+				continue;
+			}
+			scenes_[key] = std::move(asset);
+		}
 	}
 	for(const fs::path &p : filesEndingIn(root_ / "audio", ".wav"))
 		sounds_[fs::relative(p, root_ / "audio").replace_extension().generic_string()] = p;

@@ -63,6 +63,7 @@ void PhysicsWorld::add(Rigidbody &rb)
 	im.bodies[i].owner = &rb.object();
 	im.rigidbodyOf[&rb.object()] = i;
 	rb.slot_ = i;
+	im.pairsKnown = false;
 	changed();
 }
 
@@ -75,6 +76,7 @@ void PhysicsWorld::remove(Rigidbody &rb)
 	if(scene_.tearingDown()) {
 		// The Box2D world goes with the scene, and the components are freed only after every onDestroy:
 		// the record stays as it is until then.
+		im.pairsKnown = false;
 		rb.slot_ = -1;
 		return;
 	}
@@ -85,6 +87,7 @@ void PhysicsWorld::remove(Rigidbody &rb)
 		}
 	im.rigidbodyOf.erase(&rb.object());
 	im.freeBody(i);
+	im.pairsKnown = false;
 	rb.slot_ = -1;
 	changed();
 }
@@ -107,6 +110,7 @@ void PhysicsWorld::add(Collider &c)
 	im.colliders[i].collider = &c;
 	im.colliders[i].serial = im.nextSerial++;
 	c.slot_ = i;
+	im.pairsKnown = false;
 	changed();
 }
 
@@ -119,10 +123,12 @@ void PhysicsWorld::remove(Collider &c)
 	if(scene_.tearingDown()) {
 		// As for a Rigidbody: nothing in Box2D is taken apart; queries meanwhile no longer find it.
 		r.used = false;
+		im.pairsKnown = false;
 		c.slot_ = -1;
 		return;
 	}
 	im.switchOff(r);
+	im.pairsKnown = false;
 	r = ColliderRecord{};
 	im.freeColliders.push_back(c.slot_);
 	c.slot_ = -1;
@@ -164,12 +170,22 @@ void PhysicsWorld::syncStructure()
 	const bool placed = im.syncedTree == scene_.treeVersion() && im.syncedChanges == changes_;
 	im.syncedTree = scene_.treeVersion();
 	im.syncedChanges = changes_;
-	if(!placed)
-		im.syncBodies();
+	if(placed) {
+		// A collider that is off stays off until something changes the tree or the world: only those on a
+		// body are looked at.
+		for(const int i : im.onColliders)
+			if(im.colliders[i].used && im.colliders[i].body >= 0)
+				im.syncCollider(i, true);
+		return;
+	}
+	im.syncBodies();
+	im.onColliders.clear();
 	for(std::size_t i = 0; i < im.colliders.size(); ++i) {
 		const ColliderRecord &r = im.colliders[i];
 		if(r.used && (r.body >= 0 || r.collider->live())) // one that is off and hidden stays off
-			im.syncCollider(static_cast<int>(i), placed);
+			im.syncCollider(static_cast<int>(i), false);
+		if(r.used && r.body >= 0)
+			im.onColliders.push_back(static_cast<int>(i));
 	}
 }
 
@@ -182,10 +198,12 @@ void PhysicsWorld::fixedStep()
 	im.bumps.clear();
 	im.world->Step(dt, kVelocityIterations, kPositionIterations);
 	im.writeBack();
-	std::vector<Event> events;
+	std::vector<Event> events = std::move(im.spareEvents); // the last step's storage
+	events.clear();
 	im.findOverlaps(events);
 	im.takeBumps(events);
 	im.dispatch(events);
+	im.spareEvents = std::move(events);
 }
 
 Vec2 PhysicsWorld::velocity(const Rigidbody &rb) const

@@ -87,46 +87,140 @@ Vec2 PhysicsWorld::Impl::velocityOf(int colliderIndex) const
 	return r.body >= 0 && bodies[r.body].body ? fromB2(bodies[r.body].body->GetLinearVelocity()) : Vec2{};
 }
 
-void PhysicsWorld::Impl::findOverlaps(std::vector<Event> &events)
+void PhysicsWorld::Impl::pairsOf(int i, b2Fixture &f, bool moved)
 {
-	std::vector<std::pair<std::uint64_t, std::pair<int, int>>> found;
-	for(std::size_t i = 0; i < colliders.size(); ++i) {
-		const ColliderRecord &r = colliders[i];
-		if(!r.used || r.ownBody || r.fixtures.empty())
-			continue; // pairs are looked for from the side that has a Rigidbody
-		for(b2Fixture *f : r.fixtures) {
-			const b2Transform &xf = f->GetBody()->GetTransform();
-			b2AABB box;
-			f->GetShape()->ComputeAABB(&box, xf, 0);
-			auto visit = [&](b2Fixture *g) {
-				const int j = recordOf(g);
-				if(g->GetBody() == f->GetBody())
-					return true;
-				const ColliderRecord &o = colliders[j];
-				if(!r.trigger && !o.trigger)
-					return true;
-				if(!owner.layers_.collides(r.layer, o.layer))
-					return true;
-				if(!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf, g->GetBody()->GetTransform()))
-					return true;
-				const int lo = r.serial < o.serial ? static_cast<int>(i) : j;
-				const int hi = lo == j ? static_cast<int>(i) : j;
-				found.push_back(
-				    {(std::uint64_t(colliders[lo].serial) << 32) | colliders[hi].serial, {lo, hi}});
-				return true;
-			};
-			QueryFn<decltype(visit)> query(visit);
-			world->QueryAABB(&query, box);
+	const ColliderRecord &r = colliders[i];
+	const b2Transform &xf = f.GetBody()->GetTransform();
+	b2AABB box;
+	f.GetShape()->ComputeAABB(&box, xf, 0);
+	auto visit = [&](b2Fixture *g) {
+		const int j = recordOf(g);
+		if(g->GetBody() == f.GetBody())
+			return true;
+		const ColliderRecord &o = colliders[j];
+		if(!r.trigger && !o.trigger)
+			return true;
+		if(!owner.layers_.collides(r.layer, o.layer))
+			return true;
+		// Pairs are looked for from the side that has a Rigidbody (both, when both have one).
+		const b2Transform &gx = g->GetBody()->GetTransform();
+		const bool overlap =
+		    (!r.ownBody && b2TestOverlap(f.GetShape(), 0, g->GetShape(), 0, xf, gx)) ||
+		    (moved && !o.ownBody && b2TestOverlap(g->GetShape(), 0, f.GetShape(), 0, gx, xf));
+		if(!overlap)
+			return true;
+		const int lo = r.serial < o.serial ? i : j;
+		const int hi = lo == j ? i : j;
+		found.push_back({(std::uint64_t(colliders[lo].serial) << 32) | colliders[hi].serial, lo, hi});
+		return true;
+	};
+	QueryFn<decltype(visit)> query(visit);
+	world->QueryAABB(&query, box);
+}
+
+void PhysicsWorld::Impl::pairsOfMoved(b2Body &body)
+{
+	// One look-up for all the body's fixtures; each fixture then takes the candidates its own box meets.
+	movedFixtures.clear();
+	b2AABB all;
+	for(b2Fixture *f = body.GetFixtureList(); f; f = f->GetNext()) {
+		MovedFixture m{f, recordOf(f), {}};
+		f->GetShape()->ComputeAABB(&m.box, body.GetTransform(), 0);
+		if(movedFixtures.empty())
+			all = m.box;
+		else
+			all.Combine(m.box);
+		movedFixtures.push_back(m);
+	}
+	if(movedFixtures.empty())
+		return;
+	if(movedFixtures.size() == 1) {
+		pairsOf(movedFixtures[0].record, *movedFixtures[0].fixture, true);
+		return;
+	}
+	const b2Transform &xf = body.GetTransform();
+	auto visit = [&](b2Fixture *g) {
+		if(g->GetBody() == &body)
+			return true;
+		const int j = recordOf(g);
+		const ColliderRecord &o = colliders[j];
+		const b2Transform &gx = g->GetBody()->GetTransform();
+		for(const MovedFixture &m : movedFixtures) {
+			const ColliderRecord &r = colliders[m.record];
+			if((!r.trigger && !o.trigger) || !owner.layers_.collides(r.layer, o.layer) ||
+			   !b2TestOverlap(m.box, g->GetAABB(0)))
+				continue;
+			b2Fixture &f = *m.fixture;
+			if(!(!r.ownBody && b2TestOverlap(f.GetShape(), 0, g->GetShape(), 0, xf, gx)) &&
+			   !(!o.ownBody && b2TestOverlap(g->GetShape(), 0, f.GetShape(), 0, gx, xf)))
+				continue;
+			const int lo = r.serial < o.serial ? m.record : j;
+			const int hi = lo == j ? m.record : j;
+			found.push_back({(std::uint64_t(colliders[lo].serial) << 32) | colliders[hi].serial, lo, hi});
 		}
+		return true;
+	};
+	QueryFn<decltype(visit)> query(visit);
+	world->QueryAABB(&query, all);
+}
+
+void PhysicsWorld::Impl::findPairs()
+{
+	if(!pairsKnown) {
+		found.clear();
+		for(std::size_t i = 0; i < colliders.size(); ++i) {
+			const ColliderRecord &r = colliders[i];
+			if(!r.used || r.ownBody || r.fixtures.empty())
+				continue; // pairs are looked for from the side that has a Rigidbody
+			for(b2Fixture *f : r.fixtures)
+				pairsOf(static_cast<int>(i), *f, false);
+		}
+		for(BodyRecord &b : bodies)
+			if(b.used && b.body)
+				b.pairedAt = b.body->GetTransform();
+		pairsKnown = true;
+	} else {
+		// Nothing was made, dropped or given another layer since the last pass: a pair of two bodies that
+		// stayed where they were is as it was, and only the fixtures of the bodies that moved are looked
+		// at again.
+		auto same = [](const b2Transform &x, const b2Transform &y) {
+			return x.p.x == y.p.x && x.p.y == y.p.y && x.q.s == y.q.s && x.q.c == y.q.c;
+		};
+		bool anyMoved = false;
+		for(BodyRecord &b : bodies) {
+			b.pairedMoved = false;
+			if(!b.used || !b.body)
+				continue;
+			const b2Transform &xf = b.body->GetTransform();
+			if(!same(xf, b.pairedAt)) {
+				b.pairedMoved = true;
+				b.pairedAt = xf;
+				anyMoved = true;
+			}
+		}
+		if(!anyMoved)
+			return;
+		std::erase_if(found, [&](const FoundPair &p) {
+			return bodies[colliders[p.lo].body].pairedMoved || bodies[colliders[p.hi].body].pairedMoved;
+		});
+		for(BodyRecord &b : bodies)
+			if(b.pairedMoved && b.body->IsEnabled())
+				pairsOfMoved(*b.body);
 	}
 	std::sort(found.begin(), found.end());
 	found.erase(std::unique(found.begin(), found.end(),
-	                        [](const auto &x, const auto &y) { return x.first == y.first; }),
+	                        [](const FoundPair &x, const FoundPair &y) { return x.key == y.key; }),
 	            found.end());
+}
 
-	std::vector<Overlap> now;
-	now.reserve(found.size());
-	std::vector<Event> enters, stays;
+void PhysicsWorld::Impl::findOverlaps(std::vector<Event> &events)
+{
+	findPairs();
+	// Built in the storage of the lists of the step before.
+	std::vector<Overlap> &now = spareOverlaps;
+	now.clear();
+	enters.clear();
+	stays.clear();
 	std::size_t k = 0;
 	auto trigger = [&](EventKind kind, const Overlap &ov, std::vector<Event> &out) {
 		Event e;
@@ -137,10 +231,11 @@ void PhysicsWorld::Impl::findOverlaps(std::vector<Event> &events)
 			e.velocityA = velocityOf(ov.a.collider) - velocityOf(ov.b.collider);
 		out.push_back(std::move(e));
 	};
-	for(const auto &[key, pair] : found) {
+	for(const FoundPair &pair : found) {
+		const std::uint64_t key = pair.key;
 		while(k < overlaps.size() && overlaps[k].key < key)
 			trigger(EventKind::Exit, overlaps[k++], events);
-		Overlap ov{key, sideOf(pair.first), sideOf(pair.second)};
+		Overlap ov{key, sideOf(pair.lo), sideOf(pair.hi)};
 		if(k < overlaps.size() && overlaps[k].key == key) {
 			++k;
 			trigger(EventKind::Stay, ov, stays);
@@ -152,7 +247,7 @@ void PhysicsWorld::Impl::findOverlaps(std::vector<Event> &events)
 	}
 	while(k < overlaps.size())
 		trigger(EventKind::Exit, overlaps[k++], events);
-	overlaps = std::move(now);
+	overlaps.swap(now);
 	for(Event &e : enters)
 		events.push_back(std::move(e));
 	for(Event &e : stays)
@@ -186,7 +281,10 @@ void PhysicsWorld::Impl::deliver(EventKind kind, ObjectId to, const Contact &con
 	GameObject *o = owner.scene_.resolve(to);
 	if(!o || !o->activeInHierarchy())
 		return;
-	std::vector<Component *> receivers;
+	// The components as they are before the first hook runs (a hook may add some); the list's storage is kept
+	// for the next delivery.
+	std::vector<Component *> receivers = std::move(spareReceivers);
+	receivers.clear();
 	for(const auto &c : o->components())
 		if(c->live())
 			receivers.push_back(c.get());
@@ -208,6 +306,7 @@ void PhysicsWorld::Impl::deliver(EventKind kind, ObjectId to, const Contact &con
 			break;
 		}
 	}
+	spareReceivers = std::move(receivers);
 }
 
 void PhysicsWorld::Impl::forget(const Event &e)

@@ -101,6 +101,8 @@ struct BodyRecord {
 	float appliedMass = -1;         // the mass last given to Box2D
 	bool massDirty = true;          // fixtures or mass changed since
 	std::string reportedType;       // a bad bodyType already logged
+	b2Transform pairedAt{b2Vec2_zero, b2Rot(0)}; // the Box2D transform at the last overlap pass
+	bool pairedMoved = false;                    // that transform changed in the current overlap pass
 };
 
 // A 2D affine map: p -> [a b; c d] p + t.
@@ -150,6 +152,13 @@ struct ColliderRecord {
 	bool reportedShape = false;       // an unusable shape already logged
 };
 
+// Two colliders found overlapping by the overlap pass.
+struct FoundPair {
+	std::uint64_t key = 0; // lower serial << 32 | higher serial
+	int lo = -1, hi = -1;  // collider records of the lower and the higher serial
+	bool operator<(const FoundPair &o) const { return key < o.key; }
+};
+
 // Which two colliders overlap, with what their objects were at the last step.
 struct Overlap {
 	std::uint64_t key = 0; // lower serial << 32 | higher serial
@@ -163,6 +172,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	using BodyRecord = physics::detail::BodyRecord;
 	using ColliderRecord = physics::detail::ColliderRecord;
 	using Event = physics::detail::Event;
+	using FoundPair = physics::detail::FoundPair;
 	using EventKind = physics::detail::EventKind;
 	using Overlap = physics::detail::Overlap;
 	using Side = physics::detail::Side;
@@ -192,6 +202,24 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	std::vector<ShapePiece> scratchLocal;                    // pieces in object space
 	std::uint64_t syncedTree = 0;    // the scene's tree version at the last structure sync
 	std::uint64_t syncedChanges = 0; // the world's change count at the last structure sync
+	std::vector<int> onColliders;    // the collider records on a body after the last structure sync
+	std::vector<FoundPair> found;    // the overlap pass's pairs, by key
+	// `found` holds every overlapping pair of the last pass and no fixture was made, dropped or given another
+	// layer since, so only pairs with a body that moved need testing again.
+	bool pairsKnown = false;
+	// Storage kept from step to step, so a step's lists are made without asking for memory.
+	std::vector<Overlap> spareOverlaps;                   // the overlap list being built
+	std::vector<Event> enters, stays;                     // the overlap pass's enter and stay events
+	std::vector<Event> spareEvents;                       // a step's events
+	std::vector<Component *> spareReceivers;              // the components one event goes to
+	std::vector<std::pair<int, BodyRecord *>> writeOrder; // bodies whose motion goes back, with their depth
+	// A fixture of a body that moved, with its box where the body is now.
+	struct MovedFixture {
+		b2Fixture *fixture = nullptr; // the fixture
+		int record = -1;              // its collider record
+		b2AABB box;                   // its box, world units
+	};
+	std::vector<MovedFixture> movedFixtures; // those of the body being looked at
 
 	// The collider record a fixture was made for (its user data holds the slot + 1).
 	static int recordOf(const b2Fixture *f)
@@ -255,6 +283,14 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 	Vec2 velocityOf(int colliderIndex) const;
 	// Finds every trigger overlap now and turns the difference from the last step into events.
 	void findOverlaps(std::vector<Event> &events);
+	// Fills `found` with every pair of colliders that overlap now: at least one of them an area and one on a
+	// Rigidbody's body, on layers that meet.
+	void findPairs();
+	// Adds to `found` the pairs that fixture f of collider record i makes with the fixtures on other bodies;
+	// `moved`: f's body moved, so every pair counts that either side would find, not only f's own.
+	void pairsOf(int i, b2Fixture &f, bool moved);
+	// Adds to `found` the pairs that the fixtures of a body that moved make with those on other bodies.
+	void pairsOfMoved(b2Body &body);
 	// Turns the step's begun contacts into bump events.
 	void takeBumps(std::vector<Event> &events);
 	// Whether a side's collider is still on (a handler may have turned it off).

@@ -106,6 +106,7 @@ void PhysicsWorld::Impl::dropFixtures(ColliderRecord &r)
 		for(b2Fixture *f : r.fixtures)
 			b.body->DestroyFixture(f);
 		b.massDirty = true;
+		pairsKnown = false;
 	}
 	r.fixtures.clear();
 	r.built.clear();
@@ -142,6 +143,7 @@ void PhysicsWorld::Impl::freeBody(int i)
 	if(b.body) {
 		wakeAround(*b.body);
 		world->DestroyBody(b.body);
+		pairsKnown = false;
 	}
 	b = BodyRecord{};
 	freeBodies.push_back(i);
@@ -159,6 +161,7 @@ void PhysicsWorld::Impl::makeB2Body(int index, b2BodyType type)
 	def.angle = physicsSafe(b.lastRotation * kDegToRad);
 	def.userData.pointer = static_cast<std::uintptr_t>(index) + 1;
 	b.body = world->CreateBody(&def);
+	pairsKnown = false;
 	b.ownerParent = o.parent() ? o.parent()->id() : ObjectId{};
 }
 
@@ -292,9 +295,11 @@ void PhysicsWorld::Impl::updateLayer(ColliderRecord &r)
 	if(r.layerName == o.layer)
 		return;
 	const int layer = owner.layerOf(o);
-	if(layer != r.layer)
+	if(layer != r.layer) {
 		for(b2Fixture *f : r.fixtures)
 			f->Refilter();
+		pairsKnown = false;
+	}
 	r.layer = layer;
 	r.layerName = o.layer;
 }
@@ -365,6 +370,7 @@ void PhysicsWorld::Impl::rebuildFixtures(int index)
 	wakeAround(*b.body);
 	r.built = scratch;
 	b.massDirty = true;
+	pairsKnown = false;
 }
 
 void PhysicsWorld::Impl::syncBodies()
@@ -388,9 +394,11 @@ void PhysicsWorld::Impl::syncBodies()
 			b.body->SetTransform(toB2(b.lastPosition), physicsSafe(b.lastRotation * kDegToRad));
 			b.body->SetEnabled(true);
 			wakeAround(*b.body);
+			pairsKnown = false;
 		} else if(!live && b.body->IsEnabled()) {
 			wakeAround(*b.body);
 			b.body->SetEnabled(false);
+			pairsKnown = false;
 		}
 	}
 }
@@ -411,8 +419,10 @@ void PhysicsWorld::Impl::followTransforms(float dt)
 			for(b2Fixture *f = b.body->GetFixtureList(); f; f = f->GetNext())
 				f->Refilter(); // who counts as its parent has changed
 		}
-		const Vec2 pos = o.worldPosition().xy();
-		const float rot = o.worldRotation();
+		Vec3 world;
+		float rot;
+		o.worldPose(world, rot);
+		const Vec2 pos = world.xy();
 		const bool moved = pos != b.lastPosition || rot != b.lastRotation;
 		std::optional<Vec2> target;
 		if(b.rigidbody && b.rigidbody->moveTo_) {
@@ -471,7 +481,8 @@ void PhysicsWorld::Impl::followTransforms(float dt)
 
 void PhysicsWorld::Impl::writeBack()
 {
-	std::vector<std::pair<int, BodyRecord *>> order;
+	std::vector<std::pair<int, BodyRecord *>> &order = writeOrder;
+	order.clear();
 	for(BodyRecord &b : bodies) {
 		if(!b.used || !b.body)
 			continue;
@@ -483,8 +494,9 @@ void PhysicsWorld::Impl::writeBack()
 			order.emplace_back(depthOf(*b.owner), &b);
 	}
 	// Parents first, so a child body's own motion is not carried off by its parent's.
-	std::stable_sort(order.begin(), order.end(),
-	                 [](const auto &x, const auto &y) { return x.first < y.first; });
+	auto shallower = [](const auto &x, const auto &y) { return x.first < y.first; };
+	if(!std::is_sorted(order.begin(), order.end(), shallower)) // most scenes' bodies are all roots
+		std::stable_sort(order.begin(), order.end(), shallower);
 	for(auto &[depth, b] : order) {
 		GameObject &o = *b->owner;
 		o.setWorldPosition(fromB2(b->body->GetPosition()));
@@ -493,8 +505,9 @@ void PhysicsWorld::Impl::writeBack()
 			if(std::fabs(degrees - o.worldRotation()) > 1e-4f)
 				o.localRotation = degrees - (o.parent() ? o.parent()->worldRotation() : 0.0f);
 		}
-		b->lastPosition = o.worldPosition().xy();
-		b->lastRotation = o.worldRotation();
+		Vec3 world;
+		o.worldPose(world, b->lastRotation);
+		b->lastPosition = world.xy();
 	}
 }
 

@@ -72,7 +72,7 @@ void GameObject::refreshHierarchy(bool parentActive, bool notify)
 	const bool now = parentActive && activeSelf_ && !destroyed_;
 	if(now != activeInHierarchy_) {
 		activeInHierarchy_ = now;
-		scene_->changedTree();
+		scene_->changedActivity();
 		for(auto &c : components_) {
 			const bool wasLive = c->live_;
 			c->refreshLive();
@@ -186,6 +186,18 @@ void GameObject::setWorldPosition(Vec3 position)
 float GameObject::worldRotation() const
 {
 	return localRotation + (parent_ ? parent_->worldRotation() : 0.0f);
+}
+
+void GameObject::worldPose(Vec3 &position, float &rotation) const
+{
+	if(!parent_) {
+		position = localPosition;
+		rotation = localRotation + 0.0f; // as worldRotation adds it up
+		return;
+	}
+	const WorldPlacement p = placementOf(*this);
+	position = p.position;
+	rotation = p.rotation;
 }
 
 Vec2 GameObject::worldScale() const

@@ -60,6 +60,8 @@ public:
 		setWorldPosition(Vec3{position.x, position.y, worldPosition().z});
 	}
 	float worldRotation() const;
+	// worldPosition() and worldRotation() in one walk up the parents.
+	void worldPose(Vec3 &position, float &rotation) const;
 	Vec2 worldScale() const;
 	Vec2 localToWorld(Vec2 local) const;
 	Vec2 worldToLocal(Vec2 world) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -42,8 +43,54 @@ const char *fieldTypeName(FieldType type)
 	return "?";
 }
 
+namespace {
+
+// FNV-1a: quick for the short names of fields.
+std::size_t nameHash(std::string_view name)
+{
+	std::uint64_t h = 14695981039346656037ull;
+	for(char c : name)
+		h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+	return static_cast<std::size_t>(h);
+}
+
+} // namespace
+
+void ComponentType::indexFields()
+{
+	requiredFields.clear();
+	std::size_t slots = 1;
+	while(slots < fields.size() * 2)
+		slots *= 2;
+	fieldSlots.assign(fields.empty() ? 0 : slots, {});
+	for(const FieldInfo &f : fields) {
+		if(f.required)
+			requiredFields.push_back(&f);
+		for(std::size_t i = nameHash(f.name) & (slots - 1);; i = (i + 1) & (slots - 1)) {
+			auto &[name, info] = fieldSlots[i];
+			if(!info) {
+				name = f.name;
+				info = &f;
+				break;
+			}
+			if(name == f.name)
+				break; // the first of a name wins, as the scan below finds it
+		}
+	}
+}
+
 const FieldInfo *ComponentType::field(std::string_view fieldName) const
 {
+	if(!fieldSlots.empty()) {
+		const std::size_t mask = fieldSlots.size() - 1;
+		for(std::size_t i = nameHash(fieldName) & mask;; i = (i + 1) & mask) {
+			const auto &[name, info] = fieldSlots[i];
+			if(!info)
+				return nullptr;
+			if(name == fieldName)
+				return info;
+		}
+	}
 	for(const FieldInfo &f : fields)
 		if(f.name == fieldName)
 			return &f;
@@ -97,6 +144,7 @@ void ComponentRegistry::insert(std::unique_ptr<ComponentType> type)
 	// Scene data names a type: a second one under the same name would silently replace the first.
 	if(byName_.contains(type->name))
 		throw std::logic_error("the component type \"" + type->name + "\" is registered twice");
+	type->indexFields();
 	byName_[type->name] = type.get();
 	byType_[type->type] = type.get();
 	types_.push_back(std::move(type));
@@ -104,7 +152,7 @@ void ComponentRegistry::insert(std::unique_ptr<ComponentType> type)
 
 const ComponentType *ComponentRegistry::find(std::string_view name) const
 {
-	auto it = byName_.find(std::string(name));
+	auto it = byName_.find(name);
 	return it == byName_.end() ? nullptr : it->second;
 }
 

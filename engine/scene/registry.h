@@ -64,7 +64,13 @@ struct ComponentType {
 	bool ticks = true;                                  // overrides onTick
 	bool lateTicks = true;                              // overrides onLateTick
 	bool physicsTicks = true;                           // overrides onPhysicsTick
+	// Made from `fields` once the type is registered (see indexFields), for the loader's lookups.
+	// Every field by a hash of its name, probing on to the next slot; an empty slot holds no field.
+	std::vector<std::pair<std::string_view, const FieldInfo *>> fieldSlots;
+	std::vector<const FieldInfo *> requiredFields; // the fields scene data must give
 
+	// Fills fieldSlots and requiredFields; `fields` must not change afterwards.
+	void indexFields();
 	const FieldInfo *field(std::string_view name) const;
 	const OperationInfo *operation(std::string_view name) const;
 };
@@ -90,8 +96,14 @@ public:
 private:
 	void insert(std::unique_ptr<ComponentType> type);
 
-	std::vector<std::unique_ptr<ComponentType>> types_;                 // in registration order
-	std::unordered_map<std::string, const ComponentType *> byName_;     // lookup by name
+	std::vector<std::unique_ptr<ComponentType>> types_; // in registration order
+	// Hashes a name given as any kind of text, so a lookup makes no string.
+	struct NameHash {
+		using is_transparent = void;
+		std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+	};
+	std::unordered_map<std::string, const ComponentType *, NameHash, std::equal_to<>>
+	    byName_;                                                        // lookup by name
 	std::unordered_map<std::type_index, const ComponentType *> byType_; // lookup by class
 };
 

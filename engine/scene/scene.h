@@ -123,7 +123,7 @@ private:
 	// The last answer of findComponent for one class and question, and the version of the scene it was
 	// found in.
 	struct FoundComponent {
-		std::uint64_t version = 0; // version_ when found; 0 never matches
+		std::uint64_t version = 0; // version_ or shapeVersion_ when found; 0 never matches
 		void *found = nullptr;     // the T* found, or nullptr
 	};
 	// A number per class that findComponent has been asked for, from 0 in the order first asked; its
@@ -136,9 +136,15 @@ private:
 		return slot;
 	}
 
-	// Something findComponent reads changed: an object made, moved, shown, hidden or destroyed, a component
-	// added or removed.
-	void changedTree() { ++version_; }
+	// Something findComponent reads changed: an object made, moved or destroyed, a component added or
+	// removed.
+	void changedTree()
+	{
+		++version_;
+		++shapeVersion_;
+	}
+	// An object was shown or hidden: only a search that skips hidden objects may answer otherwise.
+	void changedActivity() { ++version_; }
 	FoundComponent &memoFor(std::size_t slot, bool includeInactive) const;
 	// Depth first over live objects in scene order until fn returns false; false when it stopped.
 	template <class F>
@@ -205,8 +211,9 @@ private:
 	bool anyDestroyed_ = false;                 // something to free at the flush
 	bool beginDue_ = false;                     // a component joined or was shown since the last begin pass
 	std::vector<Component *> beginBatch_;       // the begin pass's working list, kept for its capacity
-	std::uint64_t version_ = 1;                 // bumped by changedTree
-	mutable std::vector<FoundComponent> found_; // findComponent's memos by class slot and question
+	std::uint64_t version_ = 1;                 // bumped by changedTree and changedActivity
+	std::uint64_t shapeVersion_ = 1;            // bumped by changedTree only
+	mutable std::vector<FoundComponent> found_; // findComponent's memos, one per class and question
 	SceneClock clock_;                          // game time, real time and frame number
 	std::unique_ptr<RoutineHost> routines_;     // every routine of the scene, once one has started
 	bool tearingDown_ = false;                  // the destructor is running
@@ -256,9 +263,11 @@ void Scene::walkAll(F &&fn) const
 template <class T>
 T *Scene::findComponent(bool includeInactive) const
 {
-	// The answer stands until the tree, an active flag or a component list changes.
+	// The answer stands until the tree or a component list changes (or an active flag, for a search that
+	// skips hidden objects).
 	FoundComponent &memo = memoFor(foundSlot<T>(), includeInactive);
-	if(memo.version == version_)
+	const std::uint64_t version = includeInactive ? shapeVersion_ : version_;
+	if(memo.version == version)
 		return static_cast<T *>(memo.found);
 	T *found = nullptr;
 	walkAll([&](GameObject &o) {
@@ -267,7 +276,7 @@ T *Scene::findComponent(bool includeInactive) const
 		found = o.get<T>();
 		return found == nullptr;
 	});
-	memo.version = version_;
+	memo.version = version;
 	memo.found = found;
 	return found;
 }

@@ -1,6 +1,8 @@
 #include "platform/sdl/atlas.h"
 
 #include "engine/core/log.h"
+#include "engine/data/assets.h"
+#include "engine/data/content.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -93,12 +95,30 @@ void freeDecoded(std::future<SDL_Surface *> &pixels)
 
 } // namespace
 
-AtlasDecoding::AtlasDecoding(const fs::path &content)
+AtlasDecoding::AtlasDecoding(const fs::path &content, const std::vector<std::string> &first)
 {
-	std::error_code error;
-	for(const auto &entry : fs::directory_iterator(content / "atlas", error))
-		if(entry.path().extension() == ".png")
-			pending_.emplace(entry.path().filename().string(), start(entry.path()));
+	const fs::path folder = content / "atlas";
+	if(first.empty()) {
+		std::error_code error;
+		for(const auto &entry : fs::directory_iterator(folder, error))
+			if(entry.path().extension() == ".png")
+				pending_.emplace(entry.path().filename().string(), start(entry.path()));
+		return;
+	}
+	// Only the index is read here; the Atlas reports what is wrong with it.
+	std::ifstream in(folder / "atlas.json");
+	const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+	if(!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
+		return;
+	const nlohmann::json &sprites = doc["sprites"];
+	for(const std::string &name : first) {
+		const auto it = sprites.find(name);
+		if(it == sprites.end() || !it->is_object() || !it->contains("image") || !(*it)["image"].is_string())
+			continue;
+		const std::string image = (*it)["image"].get<std::string>();
+		if(!pending_.count(image) && fs::is_regular_file(folder / image))
+			pending_.emplace(image, start(folder / image));
+	}
 }
 
 AtlasDecoding::~AtlasDecoding()
@@ -220,13 +240,69 @@ Atlas::Atlas(SDL_Renderer *renderer, const fs::path &content, AtlasDecoding *ear
 			pages_[page.at].sprites.push_back(it.key());
 		pageOf_[it.key()] = page.at;
 	}
-	for(Sheet &sheet : pages_) {
-		if(early)
+	if(early) {
+		for(Sheet &sheet : pages_)
 			sheet.pixels = early->take(sheet.image);
-		if(!sheet.pixels.valid())
-			sheet.pixels = AtlasDecoding::start(folder_ / sheet.image);
+	} else {
+		decodeAhead();
 	}
 	engine::log::info("atlas: " + std::to_string(sprites_.size()) + " sprites from " + index.string());
+}
+
+void Atlas::decodeAhead()
+{
+	for(Sheet &sheet : pages_)
+		if(!sheet.loaded && !sheet.pixels.valid())
+			sheet.pixels = AtlasDecoding::start(folder_ / sheet.image);
+}
+
+bool Atlas::takeDecoded()
+{
+	bool decoding = false;
+	for(Sheet &sheet : pages_) {
+		if(sheet.loaded || !sheet.pixels.valid())
+			continue;
+		const std::future_status status = sheet.pixels.wait_for(std::chrono::seconds(0));
+		if(status == std::future_status::ready) {
+			load(sheet);
+			return true;
+		}
+		decoding = decoding || status == std::future_status::timeout;
+	}
+	return decoding;
+}
+
+std::vector<std::string> spritesNamedBy(const engine::Content &content, std::string_view scene)
+{
+	std::vector<std::string> names;
+	std::unordered_set<std::string> seenTemplates;
+	std::vector<const engine::Json *> todo;
+	if(const engine::SceneAsset *asset = content.findScene(scene))
+		todo.push_back(&asset->doc);
+	while(!todo.empty()) {
+		const engine::Json &j = *todo.back();
+		todo.pop_back();
+		if(j.is_array()) {
+			for(const engine::Json &v : j)
+				todo.push_back(&v);
+			continue;
+		}
+		if(!j.is_object())
+			continue;
+		for(auto it = j.begin(); it != j.end(); ++it) {
+			if(it.value().is_string()) {
+				const std::string &text = it.value().get_ref<const std::string &>();
+				if(it.key() == "sprite" && !text.empty())
+					names.push_back(text);
+				else if(it.key() == "template" && seenTemplates.insert(text).second)
+					if(const engine::TemplateAsset *t = content.findTemplate(text))
+						todo.push_back(&t->doc);
+			} else {
+				todo.push_back(&it.value());
+			}
+		}
+	}
+	return names;
 }
 
 void Atlas::load(Sheet &sheet)

@@ -17,6 +17,10 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
+namespace engine {
+class Content;
+} // namespace engine
+
 namespace platform {
 
 // Where one sprite lies in its sheet.
@@ -30,11 +34,13 @@ struct AtlasSprite {
 	engine::Color average; // the mean colour and opacity of its middle half, what text on it is read against
 };
 
-// Every sheet of <content>/atlas decoding on threads of its own, started before there is a renderer so
-// that the decoding overlaps opening the window; an Atlas takes the pixels over.
+// Sheets of <content>/atlas decoding on threads of their own, started before there is a renderer so that
+// the decoding overlaps opening the window; an Atlas takes the pixels over.
 class AtlasDecoding {
 public:
-	explicit AtlasDecoding(const std::filesystem::path &content);
+	// Every sheet, or when `first` names sprites only the sheets they lie on: the others then wait for
+	// Atlas::decodeAhead, so they do not take the processor from opening the window.
+	explicit AtlasDecoding(const std::filesystem::path &content, const std::vector<std::string> &first = {});
 	~AtlasDecoding();
 	AtlasDecoding(const AtlasDecoding &) = delete;
 	AtlasDecoding &operator=(const AtlasDecoding &) = delete;
@@ -48,10 +54,14 @@ private:
 	std::unordered_map<std::string, std::future<SDL_Surface *>> pending_; // by file name in the folder
 };
 
+// The sprite names a scene's document and the templates it uses give, wherever a "sprite" is named: what its
+// first frame is likely to draw. Sprites set while it runs are not seen.
+std::vector<std::string> spritesNamedBy(const engine::Content &content, std::string_view scene);
+
 class Atlas {
 public:
 	// Loads <content>/atlas/atlas.json; a missing or broken index leaves it empty (logged once, naming the file).
-	// `early`, when given, holds sheets already decoding.
+	// `early`, when given, holds sheets already decoding; without it every sheet starts decoding now.
 	Atlas(SDL_Renderer *renderer, const std::filesystem::path &content, AtlasDecoding *early = nullptr);
 	~Atlas();
 	Atlas(const Atlas &) = delete;
@@ -59,6 +69,11 @@ public:
 
 	// The sprite by name, or nullptr (a missing name is logged once). Decodes its sheet on first use.
 	const AtlasSprite *find(std::string_view name);
+	// Starts decoding, in the background, every sheet that is neither a texture nor decoding yet.
+	void decodeAhead();
+	// Makes the texture of one sheet whose background decoding has finished, so that its decoded copy is not
+	// held until a later scene draws from it. False once no sheet is left decoding.
+	bool takeDecoded();
 	// The sprite repeated side by side in a texture of its own (about 512 pixels a side), for tiled ground:
 	// smooth scaling then never picks up the sheet's transparent padding at the seams. `repeatX`/`repeatY`
 	// say how many copies it holds; nullptr when the sprite is missing or the texture cannot be made.

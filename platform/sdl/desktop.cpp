@@ -21,9 +21,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -35,6 +37,8 @@ namespace platform {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f; // stick travel below this reads as centred, fraction of full
+
+bool videoFromProbe = false; // displayAvailable left SDL's video started for the next window
 
 // The sound device with the settings' volumes on top: loops count as music, one-shots as effects.
 class VolumeAudio final : public engine::AudioBackend {
@@ -281,6 +285,8 @@ private:
 	std::deque<PlayerInput> waiting_;  // input the gate has not taken yet
 	std::map<SDL_JoystickID, SDL_GameController *> pads_; // open game controllers
 	bool menuShown_ = false;                              // the start menu line was printed
+	bool decodingAhead_ = false;                          // the sheets the first screen left are decoding
+	bool takingDecoded_ = true;                           // some of them are not textures yet
 	FilterState filter_;                                  // the event filter's data
 	double ticks_ = 1;                                    // performance counter ticks per second
 	Uint64 last_ = 0;                                     // counter at the previous frame's start
@@ -307,7 +313,10 @@ Desktop::~Desktop()
 
 bool Desktop::open()
 {
-	if(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+	// The video the display probe kept is taken over: this window's close ends it.
+	const Uint32 start = videoFromProbe ? SDL_INIT_GAMECONTROLLER : SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+	videoFromProbe = false;
+	if(SDL_InitSubSystem(start) != 0) {
 		engine::log::error(std::string("the window cannot open: ") + SDL_GetError());
 		return false;
 	}
@@ -318,8 +327,21 @@ bool Desktop::open()
 	// itself glibc raises this threshold after the first big free and keeps the later ones in its heap.
 	mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-	// The sheets decode while the window and its renderer are made.
-	AtlasDecoding early(engine_.content().root());
+	// The sound device opens on a thread of its own while the window and its renderer are made (the
+	// browser's has no threads: it opens when it is asked for below).
+	auto openSound = [&content = engine_.content()] { return makeDesktopAudio(content); };
+	std::future<std::unique_ptr<engine::AudioBackend>> sound;
+#ifndef __EMSCRIPTEN__
+	try {
+		sound = std::async(std::launch::async, openSound);
+	} catch(const std::system_error &) {
+	}
+#endif
+	if(!sound.valid())
+		sound = std::async(std::launch::deferred, openSound);
+	// The start screen's sheets decode meanwhile too; the rest would take the processor from the window.
+	AtlasDecoding early(engine_.content().root(),
+	                    spritesNamedBy(engine_.content(), engine_.content().startScene()));
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 #ifdef __EMSCRIPTEN__
 	// The canvas fills the page (its CSS says so) at the screen's own pixel density; a page may go
@@ -351,7 +373,7 @@ bool Desktop::open()
 		                  (vsync_ ? ", vsync" : ""));
 	}
 	drawer_ = std::make_unique<Drawer>(renderer_, engine_.content().root(), nullptr, &early);
-	if(auto device = makeDesktopAudio(engine_.content())) {
+	if(auto device = sound.get()) {
 		auto volumes = std::make_unique<VolumeAudio>(std::move(device));
 		audio_ = volumes.get();
 		engine_.setAudio(std::move(volumes));
@@ -707,6 +729,15 @@ bool Desktop::step()
 		fpsFrames_ = 0;
 	}
 	drawFrame(fps_);
+	if(!decodingAhead_ && engine_.scene()) {
+		// The first screen is up: the sheets it did not need decode in the background from here, and each
+		// becomes a texture between frames as it is done, so a later scene neither waits for its decoding
+		// nor holds the decoded copy beside the texture it makes.
+		decodingAhead_ = true;
+		drawer_->decodeAhead();
+	} else if(decodingAhead_ && takingDecoded_) {
+		takingDecoded_ = drawer_->takeDecoded();
+	}
 	return true;
 }
 
@@ -809,9 +840,15 @@ bool displayAvailable(std::string &why)
 	}
 	const char *driver = SDL_GetCurrentVideoDriver();
 	const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
-	if(!real)
+	if(!real) {
 		why = std::string("the only video driver is \"") + (driver ? driver : "none") + "\"";
-	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	} else if(!videoFromProbe) {
+		// Kept for the window that usually follows: starting SDL's video again costs as much again.
+		videoFromProbe = true;
+	} else {
+		SDL_QuitSubSystem(SDL_INIT_VIDEO); // one kept already
+	}
 	return real;
 }
 

@@ -62,7 +62,8 @@ struct DesktopRun {
 	std::shared_ptr<void> owner; // what the pointers above live in; freed last
 };
 
-// Whether a window can be opened here (SDL's video starts); `why` says what failed.
+// Whether a window can be opened here (SDL's video starts, and is left started for the window that
+// follows); `why` says what failed.
 bool displayAvailable(std::string &why);
 
 // Opens the window and runs frames until the window is closed or the game asks to quit, then closes the

@@ -144,6 +144,16 @@ Drawer::~Drawer()
 		SDL_DestroyTexture(light_);
 }
 
+void Drawer::decodeAhead()
+{
+	atlas_->decodeAhead();
+}
+
+bool Drawer::takeDecoded()
+{
+	return atlas_->takeDecoded();
+}
+
 void Drawer::draw(const engine::Scene &scene)
 {
 	stats_ = {};

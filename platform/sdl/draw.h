@@ -50,13 +50,18 @@ public:
 	// of the drawn scene's content, as tap picking is.
 	// `frame` is the surface a software renderer draws on, when the caller made it: the night's light is then
 	// multiplied straight into its pixels (a software renderer's window surface is found without it).
-	// `early`, when given, holds the atlas sheets already decoding.
+	// `early`, when given, holds the atlas sheets already decoding, and the rest wait for decodeAhead;
+	// without it every sheet starts decoding at once.
 	Drawer(SDL_Renderer *renderer, const std::filesystem::path &content, SDL_Surface *frame = nullptr,
 	       AtlasDecoding *early = nullptr);
 	~Drawer();
 	Drawer(const Drawer &) = delete;
 	Drawer &operator=(const Drawer &) = delete;
 
+	// Starts decoding in the background the atlas sheets nothing has drawn from yet (see Atlas::decodeAhead).
+	void decodeAhead();
+	// Makes the texture of one sheet decoded in the background; false once none is left decoding.
+	bool takeDecoded();
 	// Draws the scene over the renderer's whole current target.
 	void draw(const engine::Scene &scene);
 	// A line of text with its top-left corner at a pixel position (the frame-rate counter).

@@ -124,6 +124,30 @@ TEST_F(Lifecycle, ShownAndHiddenFollowTheHierarchyAtOnce)
 	}
 }
 
+TEST_F(Lifecycle, FindComponentFollowsShowingHidingAndDestroying)
+{
+	load(R"({"name": "Find", "objects": [
+		{"name": "A", "components": [{"Probe": {}}]},
+		{"name": "B", "components": [{"Probe": {}}]},
+		{"name": "C", "components": [{"Probe": {}}]}]})");
+	Probe *a = probe("A"), *b = probe("B"), *c = probe("C");
+	auto shown = [this] { return scene().findComponent<Probe>(false); };
+	auto any = [this] { return scene().findComponent<Probe>(true); };
+	EXPECT_EQ(shown(), a);
+	EXPECT_EQ(any(), a);
+	object("A")->setActive(false);
+	EXPECT_EQ(shown(), b) << "hiding changes what a search of shown objects finds";
+	EXPECT_EQ(any(), a) << "but not a search that includes hidden ones";
+	object("A")->destroy();
+	EXPECT_EQ(any(), b) << "a destroyed object is no longer found";
+	b->destroy();
+	EXPECT_EQ(any(), c) << "nor a destroyed component";
+	EXPECT_EQ(shown(), c);
+	object("C")->setActive(false);
+	EXPECT_EQ(shown(), nullptr);
+	EXPECT_EQ(any(), c);
+}
+
 TEST_F(Lifecycle, BeginRunsOnceOnTheFirstLiveFrame)
 {
 	load(R"({"name": "Begin", "objects": [

@@ -200,6 +200,59 @@ TEST_F(PhysicsTest, TurningEitherSideOffEndsTheOverlapWithAnExit)
 	}
 }
 
+// Overlaps between bodies that have not moved are kept from step to step: what changes them without moving
+// either body (an area carried onto a sleeping body, a new layer, a shape grown or made solid) still counts.
+TEST_F(PhysicsTest, OverlapsFollowChangesWhileTheBodiesRest)
+{
+	layers(R"({"layers": ["Default", "Player", "Items"], "ignore": [["Player", "Items"]]})");
+	loadObjects(R"(
+		{"name": "Player", "tag": "Player", "layer": "Player", "components": [
+			{"Rigidbody": {}}, {"CircleCollider": {"radius": 0.5}}, {"PhysProbe": {}}]},
+		{"name": "Area", "tag": "Area", "position": [5, 0, 0], "components": [
+			{"BoxCollider": {"size": [2, 2], "isTrigger": true}}]})");
+	auto *area = component<engine::BoxCollider>("Area");
+	ASSERT_TRUE(area);
+	const std::vector<std::string> none, enter = {"enter Area", "stay Area"}, stay = {"stay Area"},
+	                                     exit = {"exit Area"};
+	struct Case {
+		const char *what;              // the change
+		std::function<void()> change;  // makes it
+		std::vector<std::string> hear; // what the player hears at the next step
+	};
+	const std::vector<Case> cases = {
+	    {"area carried onto the player",
+	     [&] {
+		     object("Area")->setWorldPosition(Vec2{0.5f, 0});
+	     },
+	     enter},
+	    {"nothing", [] {}, stay},
+	    {"area put on a layer the player ignores", [&] { object("Area")->layer = "Items"; }, exit},
+	    {"area back on a layer it meets", [&] { object("Area")->layer = "Default"; }, enter},
+	    {"area made solid", [&] { area->isTrigger = false; }, {"exit Area", "bump Area"}},
+	    {"area an area again, moved away",
+	     [&] {
+		     area->isTrigger = true;
+		     object("Area")->setWorldPosition(Vec2{5, 0});
+	     },
+	     none},
+	    {"area grown over the player",
+	     [&] {
+		     area->size = {20, 6};
+	     },
+	     enter},
+	};
+	physicsSteps(40); // long enough for the resting player's body to sleep
+	EXPECT_TRUE(eventsOf("Player").empty());
+	for(const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		physicsSteps(30);
+		events().clear();
+		c.change();
+		physicsSteps(1);
+		EXPECT_EQ(eventsOf("Player"), c.hear);
+	}
+}
+
 TEST_F(PhysicsTest, AnEnterHandlerMayDestroyTheOtherSide)
 {
 	loadObjects(kPlayerAndArea);

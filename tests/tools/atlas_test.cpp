@@ -129,6 +129,15 @@ TEST(AtlasPages, FoldersMapToPagesAndTheRestToWorld)
 	EXPECT_EQ(atlas::pageGroup("house/floor_wood", pages), "interior");
 	EXPECT_EQ(atlas::pageGroup("trees/oak", pages), "world");
 	EXPECT_EQ(atlas::pageGroup("uix/thing", pages), "world");
+	// A single sprite or an inner folder can go to a page of its own; the most particular line wins.
+	const auto particular = atlas::parsePages("ground ground\nground/field ui\nsky/night/moon ui\n", err);
+	ASSERT_EQ(err, "");
+	EXPECT_EQ(atlas::pageGroup("ground/field", particular), "ui");
+	EXPECT_EQ(atlas::pageGroup("ground/fields", particular), "ground");
+	EXPECT_EQ(atlas::pageGroup("ground/field/edge", particular), "ui");
+	EXPECT_EQ(atlas::pageGroup("sky/night/moon", particular), "ui");
+	EXPECT_EQ(atlas::pageGroup("sky/night/star", particular), "world");
+	EXPECT_EQ(atlas::pageGroup("sky/sun", particular), "world");
 	for(const char *bad : {"ui\n", "ui ui extra\n", "ui pages/ui\n"}) {
 		err.clear();
 		atlas::parsePages(bad, err);

@@ -324,9 +324,15 @@ std::map<std::string, std::string> parsePages(const std::string &text, std::stri
 
 std::string pageGroup(const std::string &spriteName, const std::map<std::string, std::string> &pages)
 {
-	const std::string top = spriteName.substr(0, spriteName.find('/'));
-	const auto it = pages.find(top);
-	return it == pages.end() ? "world" : it->second;
+	// The sprite itself, then each folder it lies in from the innermost out.
+	for(std::string at = spriteName;;) {
+		if(const auto it = pages.find(at); it != pages.end())
+			return it->second;
+		const auto slash = at.rfind('/');
+		if(slash == std::string::npos)
+			return "world";
+		at.resize(slash);
+	}
 }
 
 std::string build(const Options &o, Index &index)

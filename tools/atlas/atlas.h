@@ -71,11 +71,12 @@ struct SvgInfo {
 // Reads the root element of SVG text; returns what is wrong with it, empty on success.
 std::string readSvgInfo(const std::string &svgText, SvgInfo &info);
 
-// Reads `pages.txt` text ("TOPFOLDER PAGE" lines, '#' comments) into a folder → page map; errors give the
-// line number.
+// Reads `pages.txt` text ("FOLDER PAGE" or "SPRITE PAGE" lines, '#' comments) into a name → page map;
+// errors give the line number.
 std::map<std::string, std::string> parsePages(const std::string &text, std::string &error);
 
-// The page group a sprite goes to: the one its top folder maps to, otherwise "world".
+// The page group a sprite goes to: the one named for the sprite itself, else for the innermost folder it
+// lies in that has a line, otherwise "world".
 std::string pageGroup(const std::string &spriteName, const std::map<std::string, std::string> &pages);
 
 // Renders, packs and writes everything. Returns what went wrong (naming the SVG file), empty on success;
