@@ -7,6 +7,7 @@
 #include "engine/scene/host.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -113,6 +114,8 @@ private:
 	friend class Scene;
 
 	void refreshLive();
+	// Copies live_ and begun_ into the scene's dispatch flags, which the frame's passes read.
+	void refreshRuns();
 
 	GameObject *object_ = nullptr;        // owner; outlives the component
 	const ComponentType *type_ = nullptr; // registered type
@@ -121,6 +124,7 @@ private:
 	bool begun_ = false;                  // onBegin has run
 	bool dead_ = false;                   // removed or object destroyed
 	bool live_ = false;                   // cached: hooks run now
+	std::uint32_t slot_ = ~0u;            // its place in the scene's dispatch flags; ~0u until it joins
 };
 
 } // namespace engine

@@ -264,6 +264,7 @@ void GameObject::destroy()
 		const bool wasLive = c->live_;
 		c->dead_ = true;
 		c->live_ = false;
+		c->refreshRuns();
 		if(wasLive && created_)
 			c->onHidden();
 		if(RoutineHost *routines = scene_->routines())
@@ -288,8 +289,15 @@ void Component::refreshLive()
 {
 	const bool was = live_;
 	live_ = enabled_ && !dead_ && object_->activeInHierarchy_;
+	refreshRuns();
 	if(live_ && !was && !begun_)
 		object_->scene_->beginDue_ = true; // it may begin in the next begin pass
+}
+
+void Component::refreshRuns()
+{
+	if(slot_ != Scene::kNoSlot)
+		object_->scene_->runs_.set(slot_, live_ && begun_);
 }
 
 void Component::setEnabled(bool enabled)
@@ -314,6 +322,7 @@ void Component::destroy()
 	const bool wasLive = live_;
 	dead_ = true;
 	live_ = false;
+	refreshRuns();
 	if(wasLive && object_->created_)
 		onHidden();
 	if(RoutineHost *routines = scene().routines())

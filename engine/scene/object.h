@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -98,12 +100,23 @@ private:
 	bool created_ = false;                               // onCreate has run for its components
 };
 
+// A component as a T, or nullptr. For a class nothing can derive from, the answer is a test of the
+// component's exact type, a fraction of the cost of dynamic_cast's search through the class tree.
+template <class T>
+T *componentAs(Component *c)
+{
+	if constexpr(std::is_final_v<T> && std::is_base_of_v<Component, T>)
+		return typeid(*c) == typeid(T) ? static_cast<T *>(c) : nullptr;
+	else
+		return dynamic_cast<T *>(c);
+}
+
 template <class T>
 T *GameObject::get() const
 {
 	for(const auto &c : components_)
 		if(!c->destroyed())
-			if(auto *t = dynamic_cast<T *>(c.get()))
+			if(T *t = componentAs<T>(c.get()))
 				return t;
 	return nullptr;
 }
@@ -114,7 +127,7 @@ std::vector<T *> GameObject::getAll() const
 	std::vector<T *> out;
 	for(const auto &c : components_)
 		if(!c->destroyed())
-			if(auto *t = dynamic_cast<T *>(c.get()))
+			if(T *t = componentAs<T>(c.get()))
 				out.push_back(t);
 	return out;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -194,13 +195,18 @@ void Scene::advanceClock(double scaledDt, double unscaledNow, std::uint64_t fram
 	clock_.frame = frame;
 }
 
-Scene::FoundComponent &Scene::memoFor(const void *key, bool includeInactive) const
+std::size_t Scene::newFoundSlot()
 {
-	for(FoundComponent &m : found_)
-		if(m.key == key && m.includeInactive == includeInactive)
-			return m;
-	found_.push_back({key, includeInactive, 0, nullptr});
-	return found_.back();
+	static std::atomic<std::size_t> next{0};
+	return next++;
+}
+
+Scene::FoundComponent &Scene::memoFor(std::size_t slot, bool includeInactive) const
+{
+	const std::size_t at = slot * 2 + (includeInactive ? 1 : 0);
+	if(at >= found_.size())
+		found_.resize(at + 1);
+	return found_[at];
 }
 
 void Scene::beginPass()
@@ -219,6 +225,7 @@ void Scene::beginPass()
 			continue;
 		if(c->live_ && !c->begun_) {
 			c->begun_ = true;
+			c->refreshRuns();
 			c->onBegin();
 		} else if(!c->begun_) {
 			unbegun_.push_back(c);
@@ -228,45 +235,38 @@ void Scene::beginPass()
 
 void Scene::physicsTickPass()
 {
-	for(Component *c : physicsTickers_)
-		if(c->live_ && c->begun_)
-			c->onPhysicsTick();
+	runPass(physicsTickers_, [](Component &c) { c.onPhysicsTick(); });
 }
 
 void Scene::tickPass()
 {
-	for(Component *c : tickers_)
-		if(c->live_ && c->begun_)
-			c->onTick();
+	runPass(tickers_, [](Component &c) { c.onTick(); });
 }
 
 void Scene::animatePass()
 {
-	for(Component *c : animators_)
-		if(c->live_ && c->begun_)
-			c->onAnimate();
+	runPass(animators_, [](Component &c) { c.onAnimate(); });
 }
 
 void Scene::lateTickPass()
 {
-	for(Component *c : lateTickers_)
-		if(c->live_ && c->begun_)
-			c->onLateTick();
+	runPass(lateTickers_, [](Component &c) { c.onLateTick(); });
 }
 
 void Scene::joined(Component &c)
 {
+	const std::size_t slot = components_.size();
 	components_.push_back(&c);
 	unbegun_.push_back(&c);
 	beginDue_ = true;
-	if(c.animates())
-		animators_.push_back(&c);
-	if(c.type().ticks)
-		tickers_.push_back(&c);
-	if(c.type().lateTicks)
-		lateTickers_.push_back(&c);
-	if(c.type().physicsTicks)
-		physicsTickers_.push_back(&c);
+	for(DispatchBits *bits : {&runs_, &animators_, &tickers_, &lateTickers_, &physicsTickers_})
+		bits->resize(components_.size());
+	animators_.set(slot, c.animates());
+	tickers_.set(slot, c.type().ticks);
+	lateTickers_.set(slot, c.type().lateTicks);
+	physicsTickers_.set(slot, c.type().physicsTicks);
+	c.slot_ = static_cast<std::uint32_t>(slot);
+	c.refreshRuns();
 }
 
 void Scene::joinPending()
@@ -285,17 +285,28 @@ void Scene::flush()
 	if(!anyDestroyed_)
 		return;
 	anyDestroyed_ = false;
-	auto dead = [](Component *c) { return c->dead_; };
+	// The dead leave components_; the rest move down with their flags, keeping their order.
 	std::vector<Component *> gone;
-	for(Component *c : components_)
-		if(c->dead_)
+	std::size_t kept = 0;
+	for(std::size_t i = 0; i < components_.size(); ++i) {
+		Component *c = components_[i];
+		if(c->dead_) {
 			gone.push_back(c);
-	std::erase_if(components_, dead);
-	std::erase_if(unbegun_, dead);
-	std::erase_if(animators_, dead);
-	std::erase_if(tickers_, dead);
-	std::erase_if(lateTickers_, dead);
-	std::erase_if(physicsTickers_, dead);
+			c->slot_ = kNoSlot;
+			continue;
+		}
+		if(kept != i) {
+			components_[kept] = c;
+			c->slot_ = static_cast<std::uint32_t>(kept);
+			for(DispatchBits *bits : {&runs_, &animators_, &tickers_, &lateTickers_, &physicsTickers_})
+				bits->set(kept, bits->test(i));
+		}
+		++kept;
+	}
+	components_.resize(kept);
+	for(DispatchBits *bits : {&runs_, &animators_, &tickers_, &lateTickers_, &physicsTickers_})
+		bits->resize(kept);
+	std::erase_if(unbegun_, [](Component *c) { return c->dead_; });
 	for(Component *c : gone)
 		c->onDestroy();
 	// Free removed components of surviving objects, and destroyed objects with their subtrees.

@@ -8,6 +8,8 @@
 #include "engine/scene/routine_host.h"
 #include "engine/scene/template_ref.h"
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,16 +120,21 @@ private:
 		std::unique_ptr<GameObject> object; // the live object, or empty
 		std::uint32_t generation = 0;       // bumped each time the slot is reused
 	};
-	// The last answer of findComponent for one class, and the version of the scene it was found in.
+	// The last answer of findComponent for one class and question, and the version of the scene it was
+	// found in.
 	struct FoundComponent {
-		const void *key = nullptr;    // the class (the address of its foundKey)
-		bool includeInactive = false; // the question asked
-		std::uint64_t version = 0;    // version_ when found; 0 never matches
-		void *found = nullptr;        // the T* found, or nullptr
+		std::uint64_t version = 0; // version_ or shapeVersion_ when found; 0 never matches
+		void *found = nullptr;     // the T* found, or nullptr
 	};
-	// One address per class, to tell memos apart without comparing type names.
+	// A number per class that findComponent has been asked for, from 0 in the order first asked; its
+	// memos sit at that place in found_, so finding one is no search.
+	static std::size_t newFoundSlot();
 	template <class T>
-	static inline const char foundKey = 0;
+	static std::size_t foundSlot()
+	{
+		static const std::size_t slot = newFoundSlot();
+		return slot;
+	}
 
 	// Something findComponent reads changed: an object made, moved or destroyed, a component added or
 	// removed.
@@ -138,12 +145,49 @@ private:
 	}
 	// An object was shown or hidden: only a search that skips hidden objects may answer otherwise.
 	void changedActivity() { ++version_; }
-	FoundComponent &memoFor(const void *key, bool includeInactive) const;
+	FoundComponent &memoFor(std::size_t slot, bool includeInactive) const;
 	// Depth first over live objects in scene order until fn returns false; false when it stopped.
 	template <class F>
 	bool walk(GameObject &o, F &fn) const;
 	template <class F>
 	void walkAll(F &&fn) const;
+
+	// One bit per joined component, by its place in components_. The passes read these flags and touch
+	// only the components whose hooks run, not the hidden ones around them.
+	struct DispatchBits {
+		std::vector<std::uint64_t> words; // bit i % 64 of word i / 64 is component i
+
+		bool test(std::size_t i) const { return (words[i / 64] >> (i % 64)) & 1; }
+		void set(std::size_t i, bool on)
+		{
+			const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+			words[i / 64] = on ? words[i / 64] | bit : words[i / 64] & ~bit;
+		}
+		// Room for n components; bits from n on are cleared.
+		void resize(std::size_t n)
+		{
+			words.resize((n + 63) / 64);
+			if(n % 64)
+				words.back() &= (std::uint64_t{1} << (n % 64)) - 1;
+		}
+	};
+	// No place in components_: the component has not joined yet, or has left.
+	static constexpr std::uint32_t kNoSlot = ~0u;
+	// Calls a hook on every member of a pass whose run flag is set, in joining order. A flag is read when
+	// its component's turn comes, so a hook that shows or hides a later component takes effect at once.
+	template <class Hook>
+	void runPass(const DispatchBits &members, Hook hook)
+	{
+		for(std::size_t w = 0; w < members.words.size(); ++w) {
+			std::uint64_t due = members.words[w] & runs_.words[w];
+			while(due) {
+				const int bit = std::countr_zero(due);
+				hook(*components_[w * 64 + bit]);
+				const std::uint64_t later = bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+				due = members.words[w] & runs_.words[w] & later;
+			}
+		}
+	}
 
 	void joined(Component &component);
 	void joinPending();
@@ -159,10 +203,11 @@ private:
 	std::vector<Component *> components_;       // every joined component, in creation order
 	std::vector<Component *> pending_;          // created since the last flush
 	std::vector<Component *> unbegun_;          // joined, waiting for onBegin
-	std::vector<Component *> animators_;        // components that advance animations
-	std::vector<Component *> tickers_;          // components whose class overrides onTick
-	std::vector<Component *> lateTickers_;      // components whose class overrides onLateTick
-	std::vector<Component *> physicsTickers_;   // components whose class overrides onPhysicsTick
+	DispatchBits runs_;                         // live and begun: its hooks run now
+	DispatchBits animators_;                    // advances animations
+	DispatchBits tickers_;                      // its class overrides onTick
+	DispatchBits lateTickers_;                  // its class overrides onLateTick
+	DispatchBits physicsTickers_;               // its class overrides onPhysicsTick
 	bool anyDestroyed_ = false;                 // something to free at the flush
 	bool beginDue_ = false;                     // a component joined or was shown since the last begin pass
 	std::vector<Component *> beginBatch_;       // the begin pass's working list, kept for its capacity
@@ -220,7 +265,7 @@ T *Scene::findComponent(bool includeInactive) const
 {
 	// The answer stands until the tree or a component list changes (or an active flag, for a search that
 	// skips hidden objects).
-	FoundComponent &memo = memoFor(&foundKey<T>, includeInactive);
+	FoundComponent &memo = memoFor(foundSlot<T>(), includeInactive);
 	const std::uint64_t version = includeInactive ? shapeVersion_ : version_;
 	if(memo.version == version)
 		return static_cast<T *>(memo.found);

@@ -123,16 +123,21 @@ void JoyStick2::dragAt(engine::Vec2 screen)
 void JoyStick2::Drag(float x, float y)
 {
 	engine::Rect r;
+	dragIn(x, y, engine::ui::rectOf(object(), engine().screenSize, r) ? &r : nullptr);
+}
+
+void JoyStick2::dragIn(float x, float y, const engine::Rect *rect)
+{
 	float w = 1, h = 1;
-	if(engine::ui::rectOf(object(), engine().screenSize, r) && r.w > 0 && r.h > 0) {
-		w = r.w;
-		h = r.h;
+	if(rect && rect->w > 0 && rect->h > 0) {
+		w = rect->w;
+		h = rect->h;
 	}
 	engine::Vec2 dir{x / w, y / h};
 	if(const float len = dir.length(); len > 1)
 		dir = dir * (1 / len);
 	InputDir = {dir.x, dir.y, 0};
-	placeKnob();
+	placeKnob(rect);
 
 	// A swing keeps the player facing the way he swings.
 	if(const Player *actions = actions_.get(); actions && actions->Attacking)
@@ -165,16 +170,17 @@ void JoyStick2::Release()
 
 void JoyStick2::placeKnob()
 {
-	engine::GameObject *knob = JoystickImage.get();
-	if(!knob)
-		return;
-	auto *rt = knob->get<engine::RectTransform>();
-	if(!rt)
-		return;
 	engine::Rect r;
-	if(!engine::ui::rectOf(object(), engine().screenSize, r))
+	placeKnob(engine::ui::rectOf(object(), engine().screenSize, r) ? &r : nullptr);
+}
+
+void JoyStick2::placeKnob(const engine::Rect *rect)
+{
+	engine::GameObject *knob = JoystickImage.get();
+	if(!knob || !rect)
 		return;
-	rt->pos = {r.w / offset * InputDir.x, r.h / offset * InputDir.y};
+	if(auto *rt = knob->get<engine::RectTransform>())
+		rt->pos = {rect->w / offset * InputDir.x, rect->h / offset * InputDir.y};
 }
 
 void JoyStick2::colourBackground()
@@ -193,7 +199,7 @@ void JoyStick2::onTick()
 		engine::Rect r;
 		const bool hasRect = engine::ui::rectOf(object(), engine().screenSize, r);
 		if(axis.x != 0 || axis.y != 0) {
-			Drag(axis.x * (hasRect ? r.w : 1), axis.y * (hasRect ? r.h : 1));
+			dragIn(axis.x * (hasRect ? r.w : 1), axis.y * (hasRect ? r.h : 1), hasRect ? &r : nullptr);
 			keyDriven_ = true;
 		} else if(keyDriven_) {
 			Release();

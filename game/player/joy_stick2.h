@@ -74,7 +74,10 @@ public:
 
 private:
 	void dragAt(engine::Vec2 screen);
+	// Drag with the background's rect already found (nullptr: it has none), so a tick lays it out once.
+	void dragIn(float x, float y, const engine::Rect *rect);
 	void placeKnob();
+	void placeKnob(const engine::Rect *rect);
 	void colourBackground();
 
 	engine::ObjectRef player_;                  // the player object

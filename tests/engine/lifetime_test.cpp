@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace enginetest {
 namespace {
@@ -54,6 +56,44 @@ TEST_F(Destroy, AnObjectDestroyedDuringTheFrameGetsNoLaterHook)
 	journal().clear();
 	step(1);
 	EXPECT_THAT(seen({"tick", "late"}), ::testing::ElementsAre("A.tick", "A.late"));
+}
+
+// A hundred probes, so the passes' flags span two words; the flush that frees some moves the rest down.
+TEST_F(Destroy, PassesKeepOrderAndFlagsWhenTheFlushFreesComponents)
+{
+	std::string json = R"({"name": "Crowd", "objects": [)";
+	for(int i = 0; i < 100; ++i)
+		json += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) +
+		        R"(", "components": [{"Probe": {}}]})";
+	load(json + "]}");
+	step(1);
+	auto name = [](int i) { return "P" + std::to_string(i); };
+	for(int i : {3, 64, 70})
+		object(name(i))->destroy();
+	for(int i : {2, 40})
+		object(name(i))->setActive(false); // begun, then hidden
+	step(1);
+
+	// A hook shows and hides others: the later ones follow at once, the earlier ones from the next frame.
+	probe("P5")->atTick = [&] {
+		for(int i : {6, 90})
+			object(name(i))->setActive(false);
+		for(int i : {2, 40})
+			object(name(i))->setActive(true);
+	};
+	auto ticks = [&](std::initializer_list<int> skipped) {
+		Lines out;
+		for(int i = 0; i < 100; ++i)
+			if(std::find(skipped.begin(), skipped.end(), i) == skipped.end())
+				out.push_back(name(i) + ".tick");
+		return out;
+	};
+	journal().clear();
+	step(1);
+	EXPECT_EQ(seen({"tick"}), ticks({2, 3, 6, 64, 70, 90}));
+	journal().clear();
+	step(1);
+	EXPECT_EQ(seen({"tick"}), ticks({3, 6, 64, 70, 90}));
 }
 
 TEST_F(Handles, ResolveNullOnceTheObjectIsGone)
