@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace engine {
 
@@ -52,7 +53,18 @@ void Animator::describe(Fields<Animator> &fields)
 void Animator::onCreate()
 {
 	std::vector<LoadError> errors;
+	// Parameters set so far go back to names, then into the new controller's slots.
+	for(std::size_t i = 0; ctrl_ && i < values_.size(); ++i)
+		numbers_[ctrl_->numberParameters[i]] = values_[i];
+	values_.clear();
 	ctrl_ = loadAnimController(engine().content(), controller, errors);
+	if(ctrl_)
+		for(const std::string &name : ctrl_->numberParameters) {
+			auto it = numbers_.find(name);
+			values_.push_back(it == numbers_.end() ? 0.0f : it->second);
+			if(it != numbers_.end())
+				numbers_.erase(it);
+		}
 	for(const LoadError &e : errors)
 		log::error(e.toString() + " (animator of \"" + object().path() + "\")");
 	if(!ctrl_)
@@ -284,12 +296,39 @@ void Animator::seekEvents()
 	                             c->events.begin());
 }
 
+float Animator::wrappedTime(const AnimClip &c)
+{
+	// Passes below this keep pass * length exact in a double (a float length has 24 significant bits).
+	constexpr double kMaxExactPass = 1 << 29;
+	if(!c.loop || !(stateTime > 0) || !(stateTime <= kMaxStateTime))
+		return c.clipTime(stateTime);
+	// With the right pass, x - pass * y is the exact remainder, which is what fmodf returns.
+	const double x = stateTime;
+	const double y = c.length;
+	double r = x - pass_ * y;
+	if(r < 0 || r >= y) {
+		const double n = std::floor(x / y);
+		if(!(n >= 0 && n < kMaxExactPass))
+			return c.clipTime(stateTime);
+		pass_ = n;
+		r = x - pass_ * y;
+		// The quotient may round to a neighbour of the true pass.
+		if(r < 0)
+			r = x - --pass_ * y;
+		else if(r >= y)
+			r = x - ++pass_ * y;
+		if(r < 0 || r >= y)
+			return c.clipTime(stateTime);
+	}
+	return static_cast<float>(r);
+}
+
 void Animator::pose()
 {
 	const AnimClip *c = clip();
 	if(!c)
 		return;
-	const float t = c->clipTime(stateTime);
+	const float t = wrappedTime(*c);
 	if(!c->frames.empty()) {
 		const int f = static_cast<int>(c->frameAt(t));
 		if(f != frame_) {
@@ -373,17 +412,39 @@ void Animator::resetTrigger(std::string name)
 {
 	std::erase(pendingTriggers, name);
 }
+float *Animator::slotOf(const std::string &name)
+{
+	return const_cast<float *>(std::as_const(*this).slotOf(name));
+}
+
+const float *Animator::slotOf(const std::string &name) const
+{
+	if(!ctrl_)
+		return nullptr;
+	const auto &names = ctrl_->numberParameters;
+	auto found = std::find(names.begin(), names.end(), name);
+	return found == names.end() ? nullptr : &values_[found - names.begin()];
+}
+
+void Animator::setNumber(std::string name, float value)
+{
+	if(float *slot = slotOf(name))
+		*slot = value;
+	else
+		numbers_[std::move(name)] = value;
+}
+
 void Animator::setBool(std::string name, bool value)
 {
-	numbers_[name] = value ? 1.0f : 0.0f;
+	setNumber(std::move(name), value ? 1.0f : 0.0f);
 }
 void Animator::setFloat(std::string name, float value)
 {
-	numbers_[name] = value;
+	setNumber(std::move(name), value);
 }
 void Animator::setInt(std::string name, int value)
 {
-	numbers_[name] = static_cast<float>(value);
+	setNumber(std::move(name), static_cast<float>(value));
 }
 
 bool Animator::getBool(const std::string &name) const
@@ -393,6 +454,8 @@ bool Animator::getBool(const std::string &name) const
 
 float Animator::getFloat(const std::string &name) const
 {
+	if(const float *slot = slotOf(name))
+		return *slot;
 	auto it = numbers_.find(name);
 	return it == numbers_.end() ? 0.0f : it->second;
 }
@@ -425,7 +488,7 @@ bool Animator::conditionsHold(const AnimTransition &t) const
 				return false;
 			continue;
 		}
-		const float v = getFloat(c.parameter);
+		const float v = values_[c.slot];
 		bool ok = false;
 		switch(c.op) {
 		case AnimCondition::Op::True:
@@ -468,9 +531,8 @@ void Animator::onAnimate()
 		return; // an event handler moved the state or switched this animator off
 	pose();
 	// One transition a frame; it consumes the triggers it tested.
-	for(const AnimTransition &t : ctrl_->transitions) {
-		if(t.from >= 0 && t.from != stateIndex_)
-			continue;
+	for(int i : ctrl_->leaving[stateIndex_]) {
+		const AnimTransition &t = ctrl_->transitions[i];
 		if(!conditionsHold(t))
 			continue;
 		for(const AnimCondition &c : t.conditions)

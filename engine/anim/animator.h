@@ -57,6 +57,12 @@ private:
 	};
 
 	bool conditionsHold(const AnimTransition &t) const;
+	// The slot of a number parameter the controller's conditions test, or nullptr.
+	float *slotOf(const std::string &name);
+	const float *slotOf(const std::string &name) const;
+	void setNumber(std::string name, float value);
+	// What the current clip's clipTime gives for stateTime, from the last pass found instead of fmodf.
+	float wrappedTime(const AnimClip &c);
 	// Leaves the current state (firing its pending "always" events) and enters another;
 	// false when an event handler jumped elsewhere meanwhile.
 	bool change(int stateIndex);
@@ -82,7 +88,9 @@ private:
 	void followOutsideChanges();
 
 	std::shared_ptr<const AnimController> ctrl_; // the parsed controller
-	std::map<std::string, float> numbers_;       // float, int and bool parameters by name
+	std::map<std::string, float> numbers_;       // float, int and bool parameters no condition tests, by name
+	std::vector<float> values_;                  // the tested ones, by the controller's numberParameters
+	double pass_ = 0;                            // the looping clip's pass the last pose was in
 	int stateIndex_ = -1;                        // index of `state` in the controller
 	unsigned serial_ = 0;                        // counts state entries, to notice jumps from event handlers
 	bool started_ = false;                       // onBegin has run: poses and events apply

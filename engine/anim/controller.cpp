@@ -401,6 +401,22 @@ std::shared_ptr<const AnimController> readAnimController(const JsonAsset *asset,
 	// Own-state transitions are checked before any-state ones.
 	std::stable_partition(c->transitions.begin(), c->transitions.end(),
 	                      [](const AnimTransition &t) { return t.from >= 0; });
+	// Animators keep number parameters in slots and check only the transitions of their state.
+	for(AnimTransition &t : c->transitions)
+		for(AnimCondition &cond : t.conditions) {
+			if(cond.op == AnimCondition::Op::Trigger)
+				continue;
+			auto &names = c->numberParameters;
+			auto found = std::find(names.begin(), names.end(), cond.parameter);
+			cond.slot = static_cast<int>(found - names.begin());
+			if(found == names.end())
+				names.push_back(cond.parameter);
+		}
+	c->leaving.resize(c->states.size());
+	for(std::size_t i = 0; i < c->transitions.size(); ++i)
+		for(std::size_t s = 0; s < c->states.size(); ++s)
+			if(c->transitions[i].from < 0 || c->transitions[i].from == static_cast<int>(s))
+				c->leaving[s].push_back(static_cast<int>(i));
 	return c;
 }
 

@@ -62,6 +62,7 @@ struct AnimCondition {
 	std::string parameter; // parameter name
 	Op op = Op::Trigger;   // the test
 	float value = 0;       // compared value for numbers
+	int slot = -1;         // numbers: index of `parameter` in the controller's numberParameters
 };
 
 struct AnimTransition {
@@ -81,6 +82,8 @@ struct AnimController {
 	std::vector<AnimState> states;                 // in file order
 	std::vector<AnimClip> clips;                   // in file order
 	std::vector<AnimTransition> transitions;       // own-state ones first, then any-state, each in file order
+	std::vector<std::string> numberParameters;     // names the number conditions test, one slot each
+	std::vector<std::vector<int>> leaving; // per state: the transitions that may leave it, in checking order
 
 	// A state's index by name, or -1.
 	int stateIndex(std::string_view name) const;
