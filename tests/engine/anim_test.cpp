@@ -315,6 +315,41 @@ TEST_F(AnimTest, SpriteFramesFollowTheStateTime)
 	EXPECT_EQ(component<engine::Image>("Canvas/Icon")->sprite, "b");
 }
 
+TEST_F(AnimTest, TheLoopsPassFollowsStateTimesSetFromOutside)
+{
+	// The frame shown remembers the loop's pass between frames; jumps either way must not keep it.
+	hero(R"({"clips": {"Walk": {"frames": ["walk_0", "walk_1", "walk_2", "walk_3"], "fps": 10}},
+		"states": [{"name": "Walk", "clip": "Walk"}, "Idle"]})",
+	     R"(, "speed": 0)");
+	const engine::Sprite &sprite = *component<engine::Sprite>("Hero");
+	for(float t : {0.25f, 1000.25f, 1000.05f, 0.35f, 999999.9f, 0.4f, 0.8f, 0.0f, 77.7f}) {
+		animator().stateTime = t;
+		step(1);
+		const engine::AnimClip &walk = *animator().clip();
+		EXPECT_EQ(sprite.sprite, walk.frames[walk.frameAt(walk.clipTime(t))]) << "at state time " << t;
+	}
+}
+
+TEST_F(AnimTest, ParametersReadBackWhetherAConditionTestsThemOrNot)
+{
+	hero(R"({"parameters": {"Speed": "float", "Loose": "float"}, "states": ["Idle", "Run"],
+		"transitions": [{"from": "Run", "to": "Idle", "when": [{"param": "Speed", "is": "<", "value": 1}]}]})");
+	animator().setFloat("Speed", 3);
+	animator().setFloat("Loose", 4);
+	animator().setBool("Unknown", true);
+	EXPECT_EQ(animator().getFloat("Speed"), 3);
+	EXPECT_EQ(animator().getFloat("Loose"), 4);
+	EXPECT_TRUE(animator().getBool("Unknown"));
+	EXPECT_EQ(animator().getFloat("Missing"), 0);
+	animator().play("Run");
+	step(1);
+	EXPECT_EQ(animator().state, "Run")
+	    << "a condition of another state's transition reads the value set by name";
+	animator().setInt("Speed", 0);
+	step(1);
+	EXPECT_EQ(animator().state, "Idle");
+}
+
 TEST_F(AnimTest, TracksDriveAlphaOffsetScaleAndActive)
 {
 	hero(R"({"parameters": {"Stop": "trigger"},
