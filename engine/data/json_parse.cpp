@@ -2,7 +2,7 @@
 
 namespace engine {
 
-std::string escapePointer(const std::string &key)
+std::string escapePointer(std::string_view key)
 {
 	std::string out;
 	for(char c : key) {

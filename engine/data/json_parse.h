@@ -19,7 +19,7 @@ namespace engine {
 inline constexpr int kMaxJsonDepth = 64;
 
 // "~" and "/" in a key written as a JSON pointer segment.
-std::string escapePointer(const std::string &key);
+std::string escapePointer(std::string_view key);
 
 namespace detail {
 

@@ -72,14 +72,7 @@ void appendPointer(std::string &out, const Pointer *p)
 		out += std::to_string(p->index);
 		return;
 	}
-	for(char c : std::string_view(p->key, p->size)) {
-		if(c == '~')
-			out += "~0";
-		else if(c == '/')
-			out += "~1";
-		else
-			out += c;
-	}
+	out += escapePointer(std::string_view(p->key, p->size));
 }
 
 std::string spell(const Pointer *p)

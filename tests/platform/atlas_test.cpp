@@ -3,6 +3,7 @@
 #include "engine/data/content.h"
 #include "engine/data/load_error.h"
 #include "platform/sdl/atlas.h"
+#include "support/software_canvas.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,30 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A software renderer on a small surface: textures need a renderer, not a window.
-class SmallCanvas {
-public:
-	SmallCanvas()
-	    : surface_(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
-	      renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr)
-	{}
-	~SmallCanvas()
-	{
-		if(renderer_)
-			SDL_DestroyRenderer(renderer_);
-		if(surface_)
-			SDL_FreeSurface(surface_);
-	}
-	SDL_Renderer *renderer() const { return renderer_; }
-
-private:
-	SDL_Surface *surface_;   // the picture
-	SDL_Renderer *renderer_; // draws on it
-};
-
 TEST(AtlasEarly, SheetsLeftOutOfTheEarlyDecodingStillDrawTheirOwnPixels)
 {
-	SmallCanvas canvas;
+	test_support::SoftwareCanvas canvas(64, 64);
 	ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
 	const fs::path content = SUNFIELD_TEST_CONTENT;
 	// One sheet decoding early; the others wait, some for decodeAhead and one until it is first drawn.
@@ -70,7 +50,7 @@ TEST(AtlasEarly, TheStartScreenDrawsFromTheInterfaceSheetAlone)
 	// Its own buttons, the scenery and what its templates (the settings screen) bring.
 	for(const char *name : {"ui/button_green", "ground/field", "sky/sun", "ui/panel"})
 		EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-	SmallCanvas canvas;
+	test_support::SoftwareCanvas canvas(64, 64);
 	ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
 	platform::Atlas atlas(canvas.renderer(), SUNFIELD_TEST_CONTENT);
 	std::set<SDL_Texture *> sheets;

@@ -5,6 +5,7 @@
 #include "platform/sdl/draw.h"
 #include "platform/sdl/text.h"
 #include "support/scene_fixture.h"
+#include "support/software_canvas.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,30 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A software renderer on a 1280x720 surface, as screenshots draw.
-class Canvas1280 {
-public:
-	Canvas1280()
-	    : surface_(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888)),
-	      renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr)
-	{}
-	~Canvas1280()
-	{
-		if(renderer_)
-			SDL_DestroyRenderer(renderer_);
-		if(surface_)
-			SDL_FreeSurface(surface_);
-	}
-	SDL_Renderer *renderer() const { return renderer_; }
-
-private:
-	SDL_Surface *surface_;   // the picture
-	SDL_Renderer *renderer_; // draws on it
-};
-
 TEST(Text, EveryStoredTextOfTheGameHasItsGlyphs)
 {
-	Canvas1280 canvas;
+	test_support::SoftwareCanvas canvas(1280, 720);
 	ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
 	platform::TextCache cache(canvas.renderer());
 	ASSERT_TRUE(cache.ok()) << "DejaVu Sans is not installed";
@@ -76,7 +56,7 @@ TEST_F(TextCacheTest, ALabelIsRasterisedOnceForAllTheFramesThatDrawIt)
 		]}
 	]})");
 	step(1);
-	Canvas1280 canvas;
+	test_support::SoftwareCanvas canvas(1280, 720);
 	ASSERT_NE(canvas.renderer(), nullptr) << SDL_GetError();
 	platform::Drawer drawer(canvas.renderer(), content().root());
 	ASSERT_TRUE(drawer.text().ok());
